@@ -407,6 +407,226 @@
     return out;
   }
 
+  // ---------------------------------------------------------------- clothing: women, men, children
+
+  var clothingSizesDamen = [30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58];
+  var clothingSizesHerren = [42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64];
+
+  var intlDamen = {
+    30: 'XXS', 32: 'XXS', 34: 'XS', 36: 'S', 38: 'M', 40: 'L', 42: 'XL', 44: 'XXL', 46: 'XXL',
+    48: '3XL', 50: '3XL', 52: '4XL', 54: '4XL', 56: '5XL', 58: '5XL'
+  };
+  var jpDamen = { 32: '5', 34: '7', 36: '9', 38: '11', 40: '13', 42: '15', 44: '17', 46: '19', 48: '21' };
+
+  // Women's body measures in cm per size (standard outerwear table, body height 168 cm).
+  var bodyDamen = [
+    //  de   chest         waist            hip
+    { de: 32, brust: 76, taille: 62, huefte: 86 },
+    { de: 34, brust: 80, taille: 65, huefte: 90 },
+    { de: 36, brust: 84, taille: 68, huefte: 94 },
+    { de: 38, brust: 88, taille: 72, huefte: 97 },
+    { de: 40, brust: 92, taille: 76, huefte: 100 },
+    { de: 42, brust: 96, taille: 80, huefte: 103 },
+    { de: 44, brust: 100, taille: 84, huefte: 106 },
+    { de: 46, brust: 104, taille: 88, huefte: 109 },
+    { de: 48, brust: 110, taille: 94.5, huefte: 114 },
+    { de: 50, brust: 116, taille: 101, huefte: 119 },
+    { de: 52, brust: 122, taille: 107.5, huefte: 124 },
+    { de: 54, brust: 128, taille: 114, huefte: 129 },
+    { de: 56, brust: 134, taille: 120.5, huefte: 134 },
+    { de: 58, brust: 140, taille: 127, huefte: 139 }
+  ];
+
+  var intlHerren = {
+    42: 'XXS', 44: 'XS', 46: 'S', 48: 'M', 50: 'L', 52: 'XL', 54: 'XXL', 56: '3XL', 58: '3XL',
+    60: '4XL', 62: '4XL', 64: '5XL'
+  };
+
+  // Men's body measures in cm per size and the body heights its normal length is made for.
+  var bodyHerren = [
+    //  de   chest          waist          normal height
+    { de: 42, brust: 84, taille: 71, h: [162, 166] },
+    { de: 44, brust: 88, taille: 75.5, h: [166, 170] },
+    { de: 46, brust: 92, taille: 79.5, h: [168, 173] },
+    { de: 48, brust: 96, taille: 83.5, h: [171, 176] },
+    { de: 50, brust: 100, taille: 87.5, h: [174, 179] },
+    { de: 52, brust: 104, taille: 92, h: [177, 182] },
+    { de: 54, brust: 108, taille: 97, h: [180, 184] },
+    { de: 56, brust: 112, taille: 102, h: [182, 186] },
+    { de: 58, brust: 116, taille: 107, h: [183, 187] },
+    { de: 60, brust: 120, taille: 112, h: [184, 188] },
+    { de: 62, brust: 124, taille: 117, h: [185, 189] },
+    { de: 64, brust: 128, taille: 122, h: [186, 190] }
+  ];
+
+  // Normal men's size → its short ("untersetzt") and slim long size.
+  var herrenKurz = { 44: 22, 46: 23, 48: 24, 50: 25, 52: 26, 54: 27, 56: 28, 58: 29, 60: 30, 62: 31, 64: 32 };
+  var herrenLang = { 44: 88, 46: 90, 48: 94, 50: 98, 52: 102, 54: 106, 56: 110, 58: 114, 60: 118 };
+
+  var herrenAllSizes = [22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32]
+    .concat(clothingSizesHerren, [88, 90, 94, 98, 102, 106, 110, 114, 118]);
+
+  var laengeLabel = { kurz: 'Kurzgröße', lang: 'Langgröße', normal: 'Normalgröße' };
+
+  // Children's sizes: a size names the largest body height in cm it is made for.
+  var kinder = [
+    //   cm      age            UK             US
+    { cm: 50, alter: '0–1 Mon.', uk: 'Neugeboren', us: 'NB' },
+    { cm: 56, alter: '1–2 Mon.', uk: '0–1 M', us: '0–3 M' },
+    { cm: 62, alter: '2–4 Mon.', uk: '0–3 M', us: '3 M' },
+    { cm: 68, alter: '4–6 Mon.', uk: '3–6 M', us: '6 M' },
+    { cm: 74, alter: '6–9 Mon.', uk: '6–9 M', us: '9 M' },
+    { cm: 80, alter: '9–12 Mon.', uk: '9–12 M', us: '12 M' },
+    { cm: 86, alter: '12–18 Mon.', uk: '12–18 M', us: '18 M' },
+    { cm: 92, alter: '18–24 Mon.', uk: '18–24 M', us: '2T' },
+    { cm: 98, alter: '2–3 J.', uk: '2–3 J', us: '3T' },
+    { cm: 104, alter: '3–4 J.', uk: '3–4 J', us: '4T' },
+    { cm: 110, alter: '4–5 J.', uk: '4–5 J', us: '5' },
+    { cm: 116, alter: '5–6 J.', uk: '5–6 J', us: '6' },
+    { cm: 122, alter: '6–7 J.', uk: '6–7 J', us: '7' },
+    { cm: 128, alter: '7–8 J.', uk: '7–8 J', us: '8' },
+    { cm: 134, alter: '8–9 J.', uk: '8–9 J', us: '9' },
+    { cm: 140, alter: '9–10 J.', uk: '9–10 J', us: '10' },
+    { cm: 146, alter: '10–11 J.', uk: '10–11 J', us: '11' },
+    { cm: 152, alter: '11–12 J.', uk: '11–12 J', us: '12' },
+    { cm: 158, alter: '12–13 J.', uk: '12–13 J', us: '14' },
+    { cm: 164, alter: '13–14 J.', uk: '13–14 J', us: '16' },
+    { cm: 170, alter: '14–15 J.', uk: '14–15 J', us: '18' },
+    { cm: 176, alter: '15–16 J.', uk: '15–16 J', us: '20' }
+  ];
+  var kinderGroessen = kinder.map(function (r) { return r.cm; });
+
+  function row(label, value) {
+    return { label: label, value: value };
+  }
+
+  // Table lookup by a number; "–" where the table has no entry.
+  function lookup(table, n) {
+    return has(table, n) ? table[n] : DASH;
+  }
+
+  function damenKurz(de) {
+    return de >= 34 && de <= 58 ? de / 2 : undefined;
+  }
+
+  function damenLang(de) {
+    return de >= 34 && de <= 50 ? de * 2 : undefined;
+  }
+
+  function orDash(n) {
+    return n === undefined ? DASH : plain(n);
+  }
+
+  function clothingDamen(de) {
+    var n = val(de);
+    if (n === undefined) return undefined;
+    return [
+      row('DE / AT / NL', plain(n)),
+      row('FR / BE / ES', plain(n + 2)),
+      row('IT', plain(n + 6)),
+      row('UK / AUS', plain(n - 26)),
+      row('US / CA', plain(Math.max(0, n - 30))),
+      row('International', lookup(intlDamen, n)),
+      row('JP', lookup(jpDamen, n)),
+      row('Kurzgröße', orDash(damenKurz(n))),
+      row('Langgröße', orDash(damenLang(n)))
+    ];
+  }
+
+  function clothingHerren(de) {
+    var n = val(de);
+    if (n === undefined) return undefined;
+    return [
+      row('DE / AT / NL', plain(n)),
+      row('IT / FR', plain(n)),
+      row('UK / US (Brust in Zoll)', plain(n - 10)),
+      row('International', lookup(intlHerren, n)),
+      row('Kurzgröße (untersetzt)', has(herrenKurz, n) ? plain(herrenKurz[n]) : DASH),
+      row('Langgröße (schlank)', has(herrenLang, n) ? plain(herrenLang[n]) : DASH)
+    ];
+  }
+
+  function clothingKinder(cm) {
+    var n = val(cm);
+    if (n === undefined) return undefined;
+    var r = nearest(kinder, n, 'cm');
+    return [
+      row('DE / EU (Körpergröße)', plain(r.cm)),
+      row('Alter (Richtwert)', r.alter),
+      row('UK', r.uk),
+      row('US', r.us)
+    ];
+  }
+
+  // The size to buy for a body height: up to half a centimetre above a size still takes it.
+  function kinderFromHeight(h) {
+    var n = val(h);
+    if (n === undefined) return undefined;
+    for (var i = 0; i < kinder.length; i++) {
+      if (kinder[i].cm >= n - 0.5) return kinder[i].cm;
+    }
+    return kinder[kinder.length - 1].cm;
+  }
+
+  // The size number of the short or long variant of a German size, or no result.
+  function variant(kind, de, laenge) {
+    var n = val(de);
+    if (n === undefined || !laenge || laenge === 'normal') return undefined;
+    if (kind === 'damen') {
+      if (laenge === 'kurz') return damenKurz(n);
+      if (laenge === 'lang') return damenLang(n);
+      return undefined;
+    }
+    if (kind === 'herren') {
+      var t = laenge === 'kurz' ? herrenKurz : herrenLang;
+      return has(t, n) ? t[n] : undefined;
+    }
+    return undefined;
+  }
+
+  function bodyRow(table, de) {
+    for (var i = 0; i < table.length; i++) {
+      if (table[i].de === de) return table[i];
+    }
+    return undefined;
+  }
+
+  // "kurz", "lang" or "normal" for a body height; men are judged against the heights of
+  // their size (size 50 when it has none).
+  function laengeFromHeight(kind, h, de) {
+    var n = val(h);
+    if (n === undefined || kind === 'kinder') return undefined;
+    if (kind === 'damen') return n < 165 ? 'kurz' : n > 172 ? 'lang' : 'normal';
+    var r = bodyRow(bodyHerren, val(de)) || bodyRow(bodyHerren, 50);
+    return n < r.h[0] - 3 ? 'kurz' : n > r.h[1] + 3 ? 'lang' : 'normal';
+  }
+
+  // The normal men's size behind a short or long size; any other value is returned as is.
+  function normalHerren(v) {
+    var n = toNum(v);
+    var k;
+    for (k in herrenKurz) if (herrenKurz[k] === n) return Number(k);
+    for (k in herrenLang) if (herrenLang[k] === n) return Number(k);
+    return n !== n ? undefined : n;
+  }
+
+  // {lo, hi, a, b} when value lies in the middle 40 % between two neighbouring rows of an
+  // ascending body table; the first pair that contains the value decides.
+  function between(table, key, value) {
+    var x = val(value);
+    if (x === undefined) return undefined;
+    for (var i = 0; i + 1 < table.length; i++) {
+      var a = table[i][key];
+      var b = table[i + 1][key];
+      if (a <= x && x <= b) {
+        var f = (x - a) / (b - a);
+        if (f >= 0.3 - EPS && f <= 0.7 + EPS) return { lo: table[i].de, hi: table[i + 1].de, a: a, b: b };
+        return undefined;
+      }
+    }
+    return undefined;
+  }
+
   // ---------------------------------------------------------------- export
 
   var Sizes = {
@@ -415,10 +635,25 @@
     half: half,
     nearest: nearest,
     setDecimal: setDecimal,
+    clothingDamen: clothingDamen,
+    clothingHerren: clothingHerren,
+    clothingKinder: clothingKinder,
+    kinderFromHeight: kinderFromHeight,
+    kinderGroessen: freeze(kinderGroessen),
+    clothingSizesDamen: freeze(clothingSizesDamen),
+    clothingSizesHerren: freeze(clothingSizesHerren),
     measures: freeze(measures),
+    variant: variant,
+    laengeFromHeight: laengeFromHeight,
+    laengeLabel: freeze(laengeLabel),
+    normalHerren: normalHerren,
+    herrenAllSizes: freeze(herrenAllSizes),
+    herrenKurz: freeze(herrenKurz),
+    herrenLang: freeze(herrenLang),
     plausible: plausible,
     relationWarnings: relationWarnings,
-    cleanMeasures: cleanMeasures
+    cleanMeasures: cleanMeasures,
+    kinder: freeze(kinder)
   };
 
   root.Sizes = Sizes;
