@@ -1,0 +1,142 @@
+// The English dictionary with the real engine: its rules on the texts the screens produce, and
+// the form of its entries (a key the engine can never look up is a silent gap in English).
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+import vm from 'node:vm';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+// Both scripts in one context, in the page's order.
+function page() {
+  const ctx = vm.createContext({});
+  for (const f of ['web/i18n.js', 'web/i18n-en.js']) {
+    const file = path.join(repo, f);
+    vm.runInContext(readFileSync(file, 'utf8'), ctx, { filename: file });
+  }
+  ctx.I18N.setLang('en', ctx.I18N_EN);
+  return ctx;
+}
+
+const { I18N, I18N_EN } = page();
+
+describe('loading', () => {
+  it('publishes only I18N_EN besides the engine', () => {
+    const ctx = vm.createContext({});
+    vm.runInContext(readFileSync(path.join(repo, 'web/i18n.js'), 'utf8'), ctx);
+    const before = new Set(Object.getOwnPropertyNames(ctx));
+    vm.runInContext(readFileSync(path.join(repo, 'web/i18n-en.js'), 'utf8'), ctx);
+    assert.deepEqual(Object.getOwnPropertyNames(ctx).filter((n) => !before.has(n)), ['I18N_EN']);
+  });
+});
+
+describe('texts that carry values', () => {
+  const cases = [
+    // counts, dates and times
+    ['1 Person', '1 person'],
+    ['3 Personen', '3 people'],
+    ['0 Personen', '0 people'],
+    ['Stand 09/03/2024', 'As of 09/03/2024'],
+    ['Stand 09/03/2024 · 2 Personen', 'As of 09/03/2024 · 2 people'],
+    ['noch 14:07 Min.', '14:07 min left'],
+    ['4 Person(en) importiert', '4 person(s) imported'],
+    ['Gespeichert 14:05', 'Saved 14:05'],
+    ['  Bereit  ', '  Ready  '],
+    ['Zuletzt gemessen: 15/01/2024', 'Last measured: 15/01/2024'],
+    ['Datendatei: /home/anna/Dokumente/fadenschachtel.json', 'Data file: /home/anna/Dokumente/fadenschachtel.json'],
+    ['Datei /tmp/x, y.json enthält kein gültiges JSON', 'File /tmp/x, y.json does not contain valid JSON'],
+    // kinds, growth and staleness
+    ['Passend für Damen', 'Suitable for women'],
+    ['Passend für Kinder', 'Suitable for children'],
+    ['1 Monate alt – nachmessen', '1 month old – measure again'],
+    ['14 Monate alt – nachmessen', '14 months old – measure again'],
+    ['Schuhe (7 Mon.)', 'Shoes (7 mo)'],
+    ['Größe 116 passt voraussichtlich bis ca. 03/2026, danach 122.', 'Size 116 should fit until about 03/2026, then 122.'],
+    ['Größe 176 passt voraussichtlich bis ca. 03/2026.', 'Size 176 should fit until about 03/2026.'],
+    // the sidebar's summary line and the delete question
+    ['Damen · Gr. 38 · Schuh 39.5', 'Women · Size 38 · Shoe 39.5'],
+    ['Kinder · Gr. 116', 'Children · Size 116'],
+    ['Anna Maria löschen?', 'Delete Anna Maria?'],
+    // compounds
+    ['Schuhe · Ring', 'Shoes · Ring'],
+    ['Anna · Ben', 'Anna · Ben'],
+    ['42 · 38', '42 · 38'],
+    // a user's entry that equals a dictionary text is translated like any other
+    ['Neue Person', 'New person'],
+  ];
+  for (const [de, en] of cases) it(`${de} → ${en}`, () => assert.equal(I18N.tr(de), en));
+});
+
+describe('decoration around a text', () => {
+  const cases = [
+    ['(Schuhe)', '(Shoes)'],
+    ['(Anna)', '(Anna)'],
+    ['+ Person hinzufügen', '+ Add person'],
+    ['⟳ Schuhe', '⟳ Shoes'],
+    ['👟 Schuhe', '👟 Shoes'],
+    ['★ Anna', '★ Anna'],
+    ['Schuhe ↗', 'Shoes ↗'],
+    ['Schuhe ›', 'Shoes ›'],
+    ['Anna …', 'Anna …'],
+    ['Person suchen …', 'Search person …'],
+    // an opening bracket or quotation mark is not decoration
+    ['„Schuhe“', '„Schuhe“'],
+    // the decoration rules nest through the engine
+    ['⟳ Schuhe ›', '⟳ Shoes ›'],
+    ['(Schuhe) ›', '(Shoes) ›'],
+  ];
+  for (const [de, en] of cases) it(`${de} → ${en}`, () => assert.equal(I18N.tr(de), en));
+});
+
+describe('the entries', () => {
+  const exact = Object.entries(I18N_EN.exact);
+
+  it('are all reachable: no surrounding blanks, at least one letter', () => {
+    const bad = exact.filter(([k]) => k !== k.trim() || !/[A-Za-zÄÖÜäöüß]/.test(k)).map(([k]) => k);
+    assert.deepEqual(bad, []);
+  });
+
+  it('have an English text that is not empty and not padded', () => {
+    const bad = exact.filter(([, v]) => typeof v !== 'string' || !v.trim() || v !== v.trim()).map(([k]) => k);
+    assert.deepEqual(bad, []);
+  });
+
+  it('translate to themselves only where German and English agree', () => {
+    const same = exact.filter(([k, v]) => k === v).map(([k]) => k).sort();
+    assert.deepEqual(same, ['(optional)', 'Android:', 'Band (DE)', 'Cup', 'Cup (DE)', 'DE / IT', 'Fadenschachtel',
+      'International', 'Int.', 'Jeans', 'Name', 'Ring', 'Shop', 'Shops', 'iPhone:', '👤 Person'].sort());
+  });
+
+  it('leave no umlaut or ß in the English texts', () => {
+    const bad = exact.filter(([, v]) => /[äöüÄÖÜß]/.test(v)).map(([k]) => k);
+    assert.deepEqual(bad, []);
+  });
+});
+
+describe('the rules', () => {
+  it('are expressions with a text or a function', () => {
+    for (const r of I18N_EN.rules) {
+      assert.equal(r.length, 2);
+      assert.equal(Object.prototype.toString.call(r[0]), '[object RegExp]');
+      assert.ok(typeof r[1] === 'string' || typeof r[1] === 'function', String(r[0]));
+    }
+  });
+
+  it('refer only to groups their expression has', () => {
+    for (const [re, rep] of I18N_EN.rules) {
+      if (typeof rep !== 'string') continue;
+      const groups = new RegExp(re.source + '|', re.flags).exec('').length - 1;
+      for (const [, n] of rep.matchAll(/\$(\d+)/g)) {
+        assert.ok(Number(n) >= 1 && Number(n) <= groups, `${re} uses $${n} of ${groups} groups`);
+      }
+    }
+  });
+
+  it('put the longer growth text before the shorter one', () => {
+    // Were the order swapped, the shorter rule would swallow ", danach …" into the date.
+    assert.equal(I18N.tr('Größe 98 passt voraussichtlich bis ca. 05/2025, danach 104.'),
+      'Size 98 should fit until about 05/2025, then 104.');
+  });
+});
