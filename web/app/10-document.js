@@ -1,0 +1,167 @@
+// The document: the repair every person gets when it enters the page, the check of a loaded
+// document, the load, and the saving machine with its status line.
+
+const DEFAULT_COLOR = '#c2552d';
+// Written into every person the page has seen. Before the trousers had a length of their own,
+// `laenge` applied to tops and trousers alike; a record without this mark is such an old record.
+// The mark is needed because the page deletes `hoseLaenge` for normal trousers, so a missing
+// `hoseLaenge` alone cannot tell an old record from one with normal trousers.
+const HOSE_MARK = 'hoseLaengeGetrennt';
+
+function isObject(v) { return v !== null && typeof v === 'object' && !Array.isArray(v); }
+
+function normalizePerson(p) {
+  if (typeof p.id !== 'string' || p.id === '') p.id = uid();
+  if (typeof p.name !== 'string') p.name = p.name === undefined || p.name === null ? '' : String(p.name);
+  if (p.name.trim() === '') p.name = 'Ohne Namen';
+  if (!Object.prototype.hasOwnProperty.call(KINDS, p.kind)) p.kind = 'damen';
+  if (typeof p.color !== 'string' || !/^#[0-9a-fA-F]{6}$/.test(p.color)) p.color = DEFAULT_COLOR;
+  if (!isObject(p.measures)) p.measures = {};
+  if (!isObject(p.measuredAt)) p.measuredAt = {};
+  if (!Array.isArray(p.history)) p.history = [];
+  if (!isObject(p.sizes)) p.sizes = {};
+  if (!Array.isArray(p.sizes.extra)) p.sizes.extra = [];
+  if (!Array.isArray(p.brands)) p.brands = [];
+  p.brands = p.brands.filter(isObject);
+  for (const b of p.brands) repairBrand(b);
+  if (!Array.isArray(p.shops)) p.shops = [];
+  p.shops = p.shops.filter(isObject);
+  if (typeof p.notes !== 'string') p.notes = '';
+  migrateTrousersLength(p);
+  return p;
+}
+
+function repairBrand(b) {
+  if (b.offset === null || b.offset === undefined) {
+    b.offset = b.fit === 'klein' ? 1 : b.fit === 'gross' ? -1 : 0;
+  }
+  b.fit = fitOf(b.offset);
+  if (b.size === null || b.size === undefined) b.size = '';
+}
+
+function migrateTrousersLength(p) {
+  if (p[HOSE_MARK] === true) return;
+  const s = p.sizes;
+  if (s.laenge !== undefined && s.laenge !== '' && s.hoseLaenge === undefined) s.hoseLaenge = s.laenge;
+  p[HOSE_MARK] = true;
+}
+
+// Valid JSON that is not a document would half draw the page and then be written back in a
+// repaired form; it is reported instead, before anything is drawn or saved.
+function documentProblem(doc) {
+  if (!isObject(doc)) {
+    return 'Die Datei enthält kein Fadenschachtel-Dokument: Erwartet wird ein JSON-Objekt mit einer Liste „persons“.';
+  }
+  if (doc.persons !== undefined && !Array.isArray(doc.persons)) {
+    return 'Die Datei ist beschädigt: „persons“ ist keine Liste.';
+  }
+  if (doc.settings !== undefined && !isObject(doc.settings)) {
+    return 'Die Datei ist beschädigt: „settings“ ist kein Objekt.';
+  }
+  const persons = doc.persons || [];
+  for (let i = 0; i < persons.length; i++) {
+    if (!isObject(persons[i])) return `Die Datei ist beschädigt: Eintrag ${i + 1} in „persons“ ist keine Person.`;
+  }
+  return '';
+}
+
+// Fetches and checks the document; throws an Error whose message is shown on the error screen.
+async function loadDocument() {
+  const res = await fetch('/api/data', { cache: 'no-store' });
+  const text = await res.text();
+  if (!res.ok) throw new Error(text.trim() || `HTTP ${res.status}`);
+  const doc = JSON.parse(text);
+  const problem = documentProblem(doc);
+  if (problem) throw new Error(problem);
+  if (doc.persons === undefined) doc.persons = [];
+  if (doc.settings === undefined) doc.settings = {};
+  // Ids must be unique: selection and deletion go by id.
+  const seen = new Set();
+  for (const p of doc.persons) {
+    normalizePerson(p);
+    while (seen.has(p.id)) p.id = uid();
+    seen.add(p.id);
+  }
+  data = doc;
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+let saveTimer = null;
+let saving = false;
+let dirty = false;
+// A flush sent while a save was in flight may reach the host first; the save then rewrites.
+let flushedDuringSave = false;
+
+function setState(text, cls) {
+  const el = $('#saveState');
+  if (!el) return;
+  el.textContent = text;
+  el.className = 'save-state' + (cls ? ' ' + cls : '');
+}
+
+function arm(ms) {
+  clearTimeout(saveTimer);
+  saveTimer = setTimeout(save, ms);
+}
+
+function markDirty() {
+  dirty = true;
+  setState('Ungespeichert …', 'busy');
+  arm(500);
+}
+
+function timeNow() {
+  return new Date().toLocaleTimeString(pageLang === 'en' ? 'en-GB' : 'de-DE', { hour: '2-digit', minute: '2-digit', hour12: false });
+}
+
+async function save() {
+  if (saving) { arm(300); return; }
+  if (!dirty) return;
+  saving = true;
+  dirty = false;
+  flushedDuringSave = false;
+  try {
+    const res = await fetch('/api/data', {
+      method: 'PUT',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify(data),
+    });
+    if (!res.ok) throw new Error('HTTP ' + res.status);
+    if (flushedDuringSave && !dirty) { dirty = true; arm(300); }
+    // Changes made during the write are not stored yet: the line keeps saying so.
+    if (!dirty) setState('Gespeichert ' + timeNow(), 'ok');
+  } catch (e) {
+    dirty = true;
+    setState('Fehler beim Speichern – erneuter Versuch …', 'err');
+    arm(3000);
+  } finally {
+    saving = false;
+  }
+}
+
+// A last write for the moment the page may go away. Chromium and WebKit refuse keep-alive bodies
+// over 64 KiB, so larger documents go as a plain request, which still completes while the page
+// merely hides.
+function flush() {
+  if (!dirty) return;
+  clearTimeout(saveTimer);
+  saveTimer = null;
+  dirty = false;
+  if (saving) flushedDuringSave = true;
+  const body = JSON.stringify(data);
+  fetch('/api/data', {
+    method: 'PUT',
+    headers: { 'Content-Type': 'application/json' },
+    body,
+    keepalive: new Blob([body]).size < 64000,
+  }).then((res) => {
+    if (!res.ok) throw new Error('HTTP ' + res.status);
+    if (!dirty && !saving) setState('Gespeichert ' + timeNow(), 'ok');
+  }).catch(() => {
+    // The page is still here (or this would not run): keep the change and retry like save does.
+    dirty = true;
+    setState('Fehler beim Speichern – erneuter Versuch …', 'err');
+    arm(3000);
+  });
+}

@@ -1,0 +1,102 @@
+// Theme and person colours: contrast arithmetic after WCAG 2, the accent variables and the
+// light/dark switch. Person colours are never used unchanged where text must stay legible.
+
+const COLORS = ['#c2552d', '#2f6f9f', '#6b4fa1', '#2f7d4f', '#b0306a', '#a77a12', '#227a7a', '#5b6470'];
+
+// Surfaces that accent-coloured text must stay legible on, per theme, and the soft accent's share.
+const SURFACES = {
+  light: { list: ['#fffdf9', '#f8f4ee', '#f3efe8', '#ebe5db'], card: '#fffdf9', tint: 0.12, toward: 0 },
+  dark: { list: ['#22201d', '#2a2724', '#1c1a18'], card: '#22201d', tint: 0.22, toward: 255 },
+};
+const colorCache = new Map();
+
+function hexRgb(h) {
+  const n = parseInt(String(h).slice(1, 7), 16);
+  return [(n >> 16) & 255, (n >> 8) & 255, n & 255];
+}
+
+function lumOf(rgb) {
+  const lin = rgb.map((v) => {
+    const c = v / 255;
+    return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+  });
+  return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2];
+}
+
+function contrastOf(a, b) {
+  const la = lumOf(hexRgb(a));
+  const lb = lumOf(hexRgb(b));
+  return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+}
+
+function toHex(rgb) {
+  return '#' + rgb.map((v) => v.toString(16).padStart(2, '0')).join('');
+}
+
+// Moves each channel toward its target by the fraction p, rounding halves up.
+function mixRgb(rgb, targets, p) {
+  return rgb.map((v, i) => Math.floor(v + (targets[i] - v) * p + 0.5));
+}
+
+function mixHex(h, t, p) {
+  return toHex(mixRgb(hexRgb(h), [t, t, t], p));
+}
+
+function ensureContrast(color, backgrounds, target, toward) {
+  for (let k = 0; k <= 100; k += 2) {
+    const cand = mixHex(color, toward, k / 100);
+    if (backgrounds.every((bg) => contrastOf(cand, bg) >= target)) return cand;
+  }
+  return toward === 255 ? '#ffffff' : '#000000';
+}
+
+function cached(key, compute) {
+  let v = colorCache.get(key);
+  if (v === undefined) { v = compute(); colorCache.set(key, v); }
+  return v;
+}
+
+// The person colour darkened until white text on it reaches 4.6:1.
+function strongColor(c) {
+  return cached('s' + c, () => ensureContrast(c, ['#ffffff'], 4.6, 0));
+}
+
+// The person colour as text on the theme's surfaces, the soft accent surface included.
+function textColor(c, dark) {
+  return cached((dark ? 'd' : 'l') + c, () => {
+    const t = dark ? SURFACES.dark : SURFACES.light;
+    const soft = toHex(mixRgb(hexRgb(t.card), hexRgb(c), t.tint));
+    return ensureContrast(c, t.list.concat(soft), 4.6, t.toward);
+  });
+}
+
+function currentTheme() {
+  return document.documentElement.getAttribute('data-theme') === 'dark' ? 'dark' : 'light';
+}
+
+function setAccent(c) {
+  const st = document.documentElement.style;
+  st.setProperty('--accent', c);
+  st.setProperty('--accent-text', textColor(c, currentTheme() === 'dark'));
+  st.setProperty('--accent-strong', strongColor(c));
+}
+
+function accentColor() {
+  const p = ui.page === 'person' ? person() : null;
+  return p ? p.color : COLORS[0];
+}
+
+function applyTheme() {
+  let theme = data.settings.theme;
+  if (theme !== 'light' && theme !== 'dark') {
+    theme = root.matchMedia && root.matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light';
+  }
+  document.documentElement.setAttribute('data-theme', theme);
+  setAccent(accentColor());
+}
+
+function toggleTheme() {
+  data.settings.theme = currentTheme() === 'dark' ? 'light' : 'dark';
+  applyTheme();
+  markDirty();
+}
