@@ -1,0 +1,265 @@
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { loadMannequin } from './mannequin-load.mjs';
+
+const { M, global, added } = loadMannequin();
+const { Body, ellipseCirc } = M;
+
+const near = (actual, expected, tol, what) =>
+  assert.ok(Math.abs(actual - expected) <= tol, `${what}: ${actual} is not within ${tol} of ${expected}`);
+// Control rings reappear at every 4th smoothed ring (4 steps per segment).
+const control = (body, y) => body.torso.find((r) => r.c[1] === y);
+const girth = (r) => ellipseCirc(r.a, r.b);
+const dot = (a, b) => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+const sub = (a, b) => [a[0] - b[0], a[1] - b[1], a[2] - b[2]];
+const cross = (a, b) => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
+
+describe('loading', () => {
+  it('publishes only Mannequin on the page', () => {
+    assert.deepEqual(added, ['Mannequin']);
+    assert.equal(typeof global.Mannequin, 'function');
+    assert.equal(Object.getOwnPropertyNames(global.Mannequin).filter((n) => !['length', 'name', 'prototype'].includes(n)).length, 0,
+      'no statics hang off Mannequin');
+  });
+});
+
+describe('ellipseCirc', () => {
+  for (const [a, b, expected, why] of [
+    [10, 10, 20 * Math.PI, 'exact for a circle'],
+    [18.2, 11.6, 94.78, "women's hip ring"],
+    [5, 0, 5 * Math.PI * (3 - Math.sqrt(3)), 'flat ellipse'],
+  ]) {
+    it(`${a} × ${b}: ${why}`, () => near(ellipseCirc(a, b), expected, 0.01, 'circumference'));
+  }
+});
+
+describe('unfitted torso', () => {
+  // Hip, waist, underbust and bust girths of the bare figures.
+  const rows = [
+    ['damen', [94.8, 69.0, 76.3, 87.7], 17.0, 170.5, 5],
+    ['herren', [89.0, 79.3, 83.9, 91.6], 19.5, 170.5, 5],
+    ['kinder', [82.8, 73.8, 78.0, 85.2], 17.94, 175.375, 4.6],
+  ];
+  for (const [kind, girths, shoulderA, top, a0] of rows) {
+    it(`${kind}: girths ${girths.join('/')}, shoulders, head top, lowest ring`, () => {
+      const b = new Body(kind, {});
+      [88, 104, 117, 123].forEach((y, i) => near(girth(Body.at(b.torso, y)), girths[i], 0.05, `girth at ${y}`));
+      near(b.shoulderA, shoulderA, 1e-9, 'shoulderA');
+      near(b.top, top, 1e-9, 'top');
+      near(b.torso[0].a, a0, 1e-9, 'a0');
+      assert.equal(b.torso.length, 4 * 13 + 1);
+    });
+  }
+
+  it('builds the women’s body for any other kind', () => {
+    for (const kind of ['divers', undefined, '', 'HERREN']) {
+      const b = new Body(kind, {});
+      assert.equal(b.kind, 'damen');
+      assert.deepEqual(b.torso, new Body('damen', {}).torso);
+    }
+  });
+
+  it('ignores height, weight and every other measure', () => {
+    const plain = new Body('herren', {});
+    const other = new Body('herren', { koerpergroesse: 199, gewicht: 120, hals: 50, innenbein: 95, fussLinks: 31 });
+    assert.deepEqual(other.torso, plain.torso);
+    assert.deepEqual(other.legs, plain.legs);
+    assert.deepEqual(other.arms, plain.arms);
+  });
+
+  it('makes men 8 % broader in neck, legs and arms, children larger in the head', () => {
+    const w = new Body('damen', {}), m = new Body('herren', {}), k = new Body('kinder', {});
+    near(m.legs[0][0].a / w.legs[0][0].a, 1.08, 1e-9, 'leg');
+    near(m.neck[0].a / w.neck[0].a, 1.08, 1e-9, 'neck');
+    near(m.feet[0][0].b / w.feet[0][0].b, 1.08, 1e-9, 'foot width');
+    near(m.feet[0][0].a, w.feet[0][0].a, 1e-9, 'foot height unchanged');
+    assert.equal(k.headScale, 1.25);
+    near(k.head.c[1], 162.25, 1e-9, 'child head centre');
+    assert.deepEqual([w.legs[0][0].c[0], w.legs[1][0].c[0]], [8.6, -8.6]);
+    assert.deepEqual([...w.arms[0].S], [15, 134.5, 0]);
+    assert.deepEqual([...w.arms[1].H], [-27.5, 64, 3]);
+  });
+});
+
+describe('fitting the girths', () => {
+  const bare = new Body('damen', {});
+  const ratio = (b, y) => control(b, y).a / control(bare, y).a;
+
+  it('leaves a bust of 87.7 cm as it is', () => {
+    const b = new Body('damen', { brust: 87.7 });
+    near(ratio(b, 123), 1, 0.001, 'bust');
+    near(girth(control(b, 123)), 87.7, 0.01, 'bust girth');
+  });
+
+  it('scales a bust of 120 cm by 1.37 and its neighbours by 1.17', () => {
+    const b = new Body('damen', { brust: 120 });
+    near(girth(control(b, 123)), 120, 1e-6, 'bust girth');
+    near(ratio(b, 123), 1.37, 0.005, 'bust');
+    near(ratio(b, 117), 1.17, 0.005, 'ring below');
+    near(ratio(b, 129), 1.17, 0.005, 'ring above');
+    near(ratio(b, 112), 1, 1e-12, 'two rings away');
+    near(control(b, 123).b / control(bare, 123).b, ratio(b, 123), 1e-12, 'depth scales with width');
+  });
+
+  // The factor is clamped to 0.75 … 1.5; the neighbours follow by 45 % of it.
+  for (const [hip, f, circ] of [[60, 0.75, 71.1], [160, 1.5, 142.2], [40, 0.75, 71.1], [300, 1.5, 142.2]]) {
+    it(`stops a hip of ${hip} cm at factor ${f}`, () => {
+      const b = new Body('damen', { huefte: hip });
+      near(ratio(b, 88), f, 1e-12, 'hip factor');
+      near(girth(control(b, 88)), circ, 0.1, 'hip girth');
+      near(ratio(b, 82), 1 + (f - 1) * 0.45, 1e-12, 'ring below');
+      near(ratio(b, 95), 1 + (f - 1) * 0.45, 1e-12, 'ring above');
+    });
+  }
+
+  it('skips a missing or zero girth', () => {
+    for (const m of [{ taille: 0 }, { taille: undefined }, null, undefined]) {
+      assert.deepEqual(new Body('damen', m).torso, bare.torso);
+    }
+  });
+
+  it('changes nothing for an underbust given to a man or a child', () => {
+    for (const kind of ['herren', 'kinder']) {
+      const with_ = new Body(kind, { brust: 100, taille: 90, unterbrust: 70 });
+      const without = new Body(kind, { brust: 100, taille: 90 });
+      assert.deepEqual(with_.torso, without.torso, kind);
+      assert.deepEqual(with_.polys.length, without.polys.length);
+    }
+  });
+
+  it('lets a woman’s underbust step move the bust ring off the entered bust', () => {
+    const b = new Body('damen', { brust: 100, unterbrust: 70 });
+    // The bust step first widened the underbust ring as its neighbour.
+    const nfBust = 1 + (100 / ellipseCirc(15.6, 12.2) - 1) * 0.45;
+    const fUb = 70 / (ellipseCirc(14.2, 9.9) * nfBust);
+    near(girth(control(b, 117)), 70, 1e-6, 'underbust girth');
+    near(girth(control(b, 123)), 100 * (1 + (fUb - 1) * 0.45), 1e-6, 'bust after the underbust step');
+    assert.ok(Math.abs(girth(control(b, 123)) - 100) > 1, 'bust is off the entered value');
+  });
+
+  it('fits in the order hip, waist, bust so later neighbours rescale earlier rings', () => {
+    // Waist and hip share no neighbour, but 95 is above the hip and below the waist.
+    const b = new Body('damen', { huefte: 120, taille: 90 });
+    const fh = 120 / ellipseCirc(18.2, 11.6), fw = 90 / ellipseCirc(12.8, 9.0);
+    near(ratio(b, 95), (1 + (fh - 1) * 0.45) * (1 + (fw - 1) * 0.45), 1e-12, 'ring at 95');
+  });
+});
+
+describe('cross-sections', () => {
+  const b = new Body('damen', {});
+
+  it('Body.at returns the lowest ring outside the list', () => {
+    for (const y of [-5, 0, 71.9, 142.1, 500]) assert.equal(Body.at(b.torso, y), b.torso[0], `y ${y}`);
+    // The legs run top to bottom; outside them the first ring (the top one) comes back.
+    assert.equal(Body.at(b.legs[0], 3), b.legs[0][0]);
+  });
+
+  it('Body.at blends between the enclosing rings in either direction', () => {
+    const r = Body.at(b.torso, 90);
+    const lo = control(b, 88);
+    assert.ok(r.c[1] === 90 && r.a > 0 && r.d[1] === 1);
+    near(Body.at(b.torso, 88).a, lo.a, 1e-12, 'control ring');
+    const leg = Body.at(b.legs[0], 50);
+    near(leg.c[1], 50, 1e-9, 'leg height');
+    near(leg.a, 5.2, 1e-9, 'leg control ring at 50');
+  });
+
+  it('Body.along covers the list from end to end and keeps the pair’s first axis', () => {
+    const hand = b.arms[0].hand;
+    assert.deepEqual([...Body.along(hand, 0).c], [...hand[0].c]);
+    const end = Body.along(hand, 1);
+    hand[hand.length - 1].c.forEach((v, i) => near(end.c[i], v, 1e-9, 'end'));
+    near(end.a, 0.25, 1e-9, 'hand tip');
+    const mid = Body.along(b.feet[0], 0.5);
+    assert.deepEqual([...mid.d], [...b.feet[0][12].d]);
+    near(mid.c[2], 10, 1e-9, 'foot midpoint');
+  });
+});
+
+describe('smoothing and rings', () => {
+  it('keeps every control ring and clamps the half-axes', () => {
+    const rings = [[0, 1, 1], [10, 0.1, 4], [20, 3, 0.06], [30, 2, 2]].map(([y, a, b]) => ({ c: [0, y, 0], a, b, d: [0, 1, 0] }));
+    const out = M.smooth(rings, 5);
+    assert.equal(out.length, 16);
+    rings.forEach((r, i) => {
+      assert.deepEqual([...out[i * 5].c], r.c);
+      assert.equal(out[i * 5].a, r.a);
+    });
+    assert.ok(out.every((r) => r.a >= 0.05 && r.b >= 0.05), 'half-axes at least 0.05');
+  });
+
+  it('orients upright and foot rings as stated', () => {
+    const up = M.basis([0, 1, 0]), foot = M.basis([0, 0, 1]);
+    assert.deepEqual([...up.u], [1, 0, 0]);
+    assert.deepEqual([...up.v], [0, 0, 1]);
+    assert.deepEqual([...foot.u], [0, 1, 0]);
+    assert.deepEqual([...foot.v], [1, 0, 0]);
+  });
+
+  it('closes ringPoints by repeating the first point', () => {
+    const pts = M.ringPoints({ c: [1, 2, 3], a: 4, b: 2, d: [0, 1, 0] }, 8, 0.5);
+    assert.equal(pts.length, 9);
+    assert.deepEqual([...pts[0]], [5.5, 2, 3]);
+    pts[8].forEach((v, i) => near(v, pts[0][i], 1e-9, 'closing point'));
+    near(pts[2][2], 3 + 2.5, 1e-9, 'quarter turn along v, grown');
+  });
+});
+
+describe('surface and mesh', () => {
+  const b = new Body('damen', { brust: 95 });
+
+  it('winds every polygon outwards, legs included', () => {
+    // Legs are listed downwards with an upright axis; a naive tube would face inwards.
+    const parts = [['torso', b.torso, 40], ['left leg', b.legs[0], 22], ['right leg', b.legs[1], 22], ['neck', b.neck, 24]];
+    for (const [name, rings, seg] of parts) {
+      const t = M.tube(rings, seg, false, false, 1);
+      for (const p of t.polys) {
+        const q = p.pts, n = q.length;
+        const nr = cross(sub(q[n - 1], q[0]), sub(q[1], q[0]));
+        const c = q.reduce((s, v) => [s[0] + v[0] / n, s[1] + v[1] / n, s[2] + v[2] / n], [0, 0, 0]);
+        const axis = Body.at(rings, c[1]).c;
+        assert.ok(dot(nr, sub(c, axis)) > 0, `${name} polygon at y ${c[1].toFixed(1)} faces inwards`);
+      }
+    }
+  });
+
+  it('gives tones of 1 and 0.97 for the hands', () => {
+    const tones = new Set(b.polys.map((p) => p.tone));
+    assert.deepEqual([...tones].sort(), [0.97, 1]);
+    assert.equal(b.grids.length, 1 + 1 + 1 + 2 + 2 + 2 * 5);
+  });
+
+  it('builds a mesh with unit normals pointing out of the head and torso', () => {
+    const m = b.mesh();
+    assert.equal(m.positions.length, m.count * 3);
+    assert.equal(m.normals.length, m.count * 3);
+    assert.equal(Object.prototype.toString.call(m.positions), '[object Float32Array]');
+    let checked = 0;
+    for (let i = 0; i < m.count; i++) {
+      const p = [m.positions[3 * i], m.positions[3 * i + 1], m.positions[3 * i + 2]];
+      const n = [m.normals[3 * i], m.normals[3 * i + 1], m.normals[3 * i + 2]];
+      near(Math.hypot(...n), 1, 1e-5, 'normal length');
+      if (p[1] > 153 && p[1] < 170) {
+        assert.ok(dot(n, sub(p, b.head.c)) > 0, `head normal at ${p}`);
+        checked++;
+      }
+      if (p[1] > 95 && p[1] < 128 && Math.abs(p[0]) < 9) {
+        const axis = Body.at(b.torso, p[1]).c;
+        assert.ok(dot(n, sub(p, axis)) > 0, `torso normal at ${p}`);
+        checked++;
+      }
+    }
+    assert.ok(checked > 1000);
+  });
+
+  it('gives cap fans one flat normal along the tube', () => {
+    // The torso's bottom cap is the first cap in the mesh after the torso's cells.
+    const m = b.mesh(), g = b.grids[0], cells = (g.pts.length - 1) * g.seg * 6;
+    for (let v = cells; v < cells + g.seg * 3; v++) {
+      const n = [m.normals[3 * v], m.normals[3 * v + 1], m.normals[3 * v + 2]];
+      const expected = sub(b.torso[0].c, b.torso[1].c);
+      const l = Math.hypot(...expected);
+      n.forEach((x, i) => near(x, expected[i] / l, 1e-6, 'cap normal'));
+    }
+  });
+});

@@ -1,0 +1,1021 @@
+// Measuring mannequin: a tailor's dummy built from elliptical cross-sections, fitted to a
+// person's bust, underbust, waist and hip girths, with a measuring tape, value label and
+// camera view for each of the 22 measure keys. Drawn with WebGL 1, or flat on a 2D canvas
+// (painter's algorithm, Lambert shade) when WebGL is missing or its context is lost.
+//
+// Publishes one global, `Mannequin` (the view class). The body model, smoothing, mesh and
+// tapes stay private. Node tests need them, so when the script runs where a CommonJS
+// `module` object exists (a test's vm context provides one; the page never does) the
+// geometry is also handed out through `module.exports`. That way the page's global surface
+// stays exactly one name and no test-only member hangs off `Mannequin`.
+//
+// World space: centimetres, y up from the floor, z forward (the body faces +z), x to the
+// body's left.
+(function (root) {
+  'use strict';
+
+  var PI = Math.PI;
+
+  // ---- Vectors ---------------------------------------------------------------------------
+
+  function add(a, b) { return [a[0] + b[0], a[1] + b[1], a[2] + b[2]]; }
+  function sub(a, b) { return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]; }
+  function mul(a, s) { return [a[0] * s, a[1] * s, a[2] * s]; }
+  function dot(a, b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+  function cross(a, b) {
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
+  }
+  function norm(a) {
+    var l = Math.sqrt(dot(a, a)) || 1;
+    return [a[0] / l, a[1] / l, a[2] / l];
+  }
+  function lerp3(a, b, t) {
+    return [a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t];
+  }
+  function clamp(v, lo, hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+  // ---- Tables ----------------------------------------------------------------------------
+
+  // Torso rings bottom to top:      y,   a,    b,    z   (centre x is 0)
+  var TORSO = {
+    damen: [[72, 5, 4.5, -1], [76, 13.5, 9.5, -0.8], [82, 17.2, 11.0, -0.9],
+      [88, 18.2, 11.6, -1], [95, 16.6, 10.6, -0.5], [104, 12.8, 9.0, 0],
+      [112, 13.4, 9.4, 0.3], [117, 14.2, 9.9, 0.5], [123, 15.6, 12.2, 1.9],
+      [129, 16.0, 10.6, 0.8], [134, 17.4, 9.0, 0], [137.5, 17.0, 8.0, 0],
+      [140, 11, 6.5, 0], [142, 6.0, 5.8, 0]],
+    herren: [[72, 5, 4.5, -0.5], [76, 14, 9.8, -0.4], [82, 16.8, 10.8, -0.5],
+      [88, 17, 11, -0.5], [95, 16, 10.5, 0], [104, 15, 10, 0.5],
+      [112, 15.5, 10.2, 0.5], [117, 16, 10.4, 0.5], [123, 17.6, 11.2, 0.8],
+      [129, 18.6, 10.6, 0.5], [134, 20, 9.2, 0], [137.5, 19.5, 8.3, 0],
+      [140, 12.5, 7, 0], [142, 6.6, 6.2, 0]]
+  };
+  // Children are the men's figure, narrower and flatter.
+  TORSO.kinder = TORSO.herren.map(function (r) { return [r[0], r[1] * 0.92, r[2] * 0.95, r[3]]; });
+
+  // Leg rings top to bottom:  y,  x,   a,   b,    z   (x mirrored for the right leg)
+  var LEG = [[86, 8.6, 8.4, 9.0, -0.5], [78, 8.6, 8.2, 8.6, -0.3], [68, 8.4, 7.3, 7.7, 0],
+    [56, 8.0, 5.8, 6.3, 0], [50, 7.9, 5.2, 5.8, 0.3], [44, 7.8, 5.6, 6.4, -0.6],
+    [36, 7.7, 5.3, 6.0, -0.5], [24, 7.6, 3.9, 4.3, -0.2], [12, 7.5, 3.1, 3.4, 0],
+    [7, 7.5, 3.0, 3.3, 0]];
+
+  // Foot rings heel to toe along +z:  z,  y,   a (half-height), b (half-width)
+  var FOOT = [[-4.4, 3.2, 1.2, 1.6], [-3.2, 3.6, 3.0, 3.0], [0, 4.2, 3.6, 3.6],
+    [5, 3.8, 3.0, 4.2], [10, 3.0, 2.3, 4.7], [14, 2.4, 1.7, 4.6], [17, 2.0, 1.3, 3.8],
+    [18.8, 1.8, 0.8, 2.5], [19.4, 1.8, 0.2, 1.0]];
+  var FOOT_X = 7.5, FOOT_HEEL = -4.6, FOOT_TOE = 19.5;
+
+  // Arm segments: rings at fraction t between two joints:  t, a, b
+  var UPPER_ARM = [[0, 5.2, 5.0], [0.5, 4.5, 4.6], [1, 3.7, 3.9]];
+  var FOREARM = [[0, 3.8, 3.9], [0.35, 4.0, 4.0], [1, 2.6, 2.1]];
+  var HAND = [[0, 2.0, 2.3], [0.25, 1.9, 4.0], [0.5, 1.8, 4.3], [0.78, 1.3, 3.6], [1, 0.25, 1.4]];
+
+  // Girths fitted in this order; the underbust only on the women's figure.
+  var FITS = [[88, 'huefte'], [104, 'taille'], [123, 'brust']];
+  var UP = [0, 1, 0];
+
+  // ---- Rings -----------------------------------------------------------------------------
+
+  function ellipseCirc(a, b) {
+    return PI * (3 * (a + b) - Math.sqrt((3 * a + b) * (a + 3 * b)));
+  }
+
+  // In-plane directions of a ring with axis d: for an upright ring u is x and v is z.
+  function basis(d) {
+    var ref = Math.abs(d[2]) >= 0.9 ? [1, 0, 0] : [0, 0, 1];
+    var v = norm(sub(ref, mul(d, dot(ref, d))));
+    return { u: norm(cross(d, v)), v: v };
+  }
+
+  function R(y, a, b, z, x) {
+    return { c: [x || 0, y, z || 0], a: a, b: b, d: UP };
+  }
+
+  function ringPoint(r, th, grow, bs) {
+    var B = bs || basis(r.d), g = grow || 0;
+    var ca = (r.a + g) * Math.cos(th), sb = (r.b + g) * Math.sin(th);
+    return [r.c[0] + B.u[0] * ca + B.v[0] * sb, r.c[1] + B.u[1] * ca + B.v[1] * sb,
+      r.c[2] + B.u[2] * ca + B.v[2] * sb];
+  }
+
+  // n + 1 points, the last repeating the first so a closed outline needs no special case.
+  function ringPoints(r, n, grow) {
+    var B = basis(r.d), out = [];
+    for (var j = 0; j <= n; j++) out.push(ringPoint(r, 2 * PI * j / n, grow, B));
+    return out;
+  }
+
+  function catmull(p0, p1, p2, p3, t) {
+    var t2 = t * t, t3 = t2 * t;
+    return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 +
+      (3 * p1 - p0 - 3 * p2 + p3) * t3);
+  }
+
+  // Refines a ring list with n steps per segment; every control ring reappears exactly.
+  function smooth(rings, n) {
+    var out = [], last = rings.length - 1;
+    for (var i = 0; i < last; i++) {
+      var r0 = rings[Math.max(i - 1, 0)], r1 = rings[i], r2 = rings[i + 1];
+      var r3 = rings[Math.min(i + 2, last)];
+      for (var s = 0; s < n; s++) {
+        var t = s / n, c = [];
+        for (var k = 0; k < 3; k++) c.push(catmull(r0.c[k], r1.c[k], r2.c[k], r3.c[k], t));
+        out.push({
+          c: c,
+          a: Math.max(catmull(r0.a, r1.a, r2.a, r3.a, t), 0.05),
+          b: Math.max(catmull(r0.b, r1.b, r2.b, r3.b, t), 0.05),
+          d: norm(lerp3(r1.d, r2.d, t))
+        });
+      }
+    }
+    var e = rings[last];
+    out.push({ c: e.c.slice(), a: e.a, b: e.b, d: e.d.slice() });
+    return out;
+  }
+
+  function ellipsoid(c, rx, ry, rz, d, k) {
+    d = d || UP;
+    k = k || 16;
+    var out = [];
+    for (var i = 0; i <= k; i++) {
+      var t = -Math.cos(PI * i / k), s = Math.sqrt(Math.max(0, 1 - t * t));
+      out.push({ c: add(c, mul(d, ry * t)), a: Math.max(rx * s, 0.02), b: Math.max(rz * s, 0.02), d: d });
+    }
+    return out;
+  }
+
+  // Quads between neighbouring rings plus optional cap fans. Rings listed against their
+  // axis (the legs run downwards with an upright axis) would wind inwards; such tubes are
+  // wound the other way so every polygon's normal points out of the body.
+  function tube(rings, seg, capStart, capEnd, tone) {
+    var P = rings.map(function (r) { return ringPoints(r, seg, 0); });
+    var polys = [], n = rings.length, i, j;
+    var inward = n > 1 && dot(cross(sub(P[1][0], P[0][0]), sub(P[0][1], P[0][0])),
+      sub(P[0][0], rings[0].c)) < 0;
+    function poly(pts) { polys.push({ pts: inward ? pts.reverse() : pts, tone: tone }); }
+    for (i = 0; i + 1 < n; i++) {
+      for (j = 0; j < seg; j++) poly([P[i][j], P[i][j + 1], P[i + 1][j + 1], P[i + 1][j]]);
+    }
+    if (capStart) for (j = 0; j < seg; j++) poly([rings[0].c, P[0][j + 1], P[0][j]]);
+    if (capEnd) for (j = 0; j < seg; j++) poly([rings[n - 1].c, P[n - 1][j], P[n - 1][j + 1]]);
+    return { polys: polys, grid: { pts: P, seg: seg, rings: rings, capStart: !!capStart, capEnd: !!capEnd } };
+  }
+
+  // ---- Body ------------------------------------------------------------------------------
+
+  function segmentRings(P, Q, rows, big) {
+    var d = norm(sub(Q, P));
+    return rows.map(function (r) { return { c: lerp3(P, Q, r[0]), a: r[1] * big, b: r[2] * big, d: d }; });
+  }
+
+  // Scales the ring at height y to the girth; its neighbours follow by 45 % of the change.
+  // The lowest ring and the top three (neck base, shoulders) are never touched.
+  function fitTorso(rings, y, girth) {
+    var g = Number(girth);
+    if (!g) return;
+    var i = -1;
+    for (var k = 0; k < rings.length; k++) if (rings[k].c[1] === y) i = k;
+    if (i < 0) return;
+    var f = clamp(g / ellipseCirc(rings[i].a, rings[i].b), 0.75, 1.5);
+    rings[i].a *= f;
+    rings[i].b *= f;
+    var nf = 1 + (f - 1) * 0.45;
+    [i - 1, i + 1].forEach(function (j) {
+      if (j >= 1 && j < rings.length - 3) { rings[j].a *= nf; rings[j].b *= nf; }
+    });
+  }
+
+  function Body(kind, measures) {
+    var m = measures || {};
+    this.kind = kind === 'herren' || kind === 'kinder' ? kind : 'damen';
+    var table = TORSO[this.kind];
+    var raw = table.map(function (r) { return R(r[0], r[1], r[2], r[3]); });
+    this.shoulderA = table[11][1];
+    FITS.forEach(function (f) { fitTorso(raw, f[0], m[f[1]]); });
+    if (this.kind === 'damen') fitTorso(raw, 117, m.unterbrust);
+    this.torso = smooth(raw, 4);
+
+    var big = this.kind === 'herren' ? 1.08 : 1;
+    var hs = this.headScale = this.kind === 'kinder' ? 1.25 : 1;
+    this.neck = smooth([R(141, 6.0 * big, 5.8 * big, 0), R(146, 5.4 * big, 5.2 * big, 0.3),
+      R(152, 5.1 * big, 4.9 * big, 0.6)], 3);
+    this.head = { c: [0, 160 + (hs - 1) * 9, 0.6], rx: 7.8 * hs, ry: 10.5 * hs, rz: 9.6 * hs };
+    this.top = this.head.c[1] + this.head.ry;
+
+    var self = this;
+    this.legs = [1, -1].map(function (s) {
+      return smooth(LEG.map(function (r) { return R(r[0], r[2] * big, r[3] * big, r[4], s * r[1]); }), 3);
+    });
+    this.arms = [1, -1].map(function (s) {
+      var A = self.shoulderA;
+      var S = [s * (A - 2), 134.5, 0], E = [s * (A + 5), 108, -1];
+      var W = [s * (A + 8.5), 83, 1.5], H = [s * (A + 10.5), 64, 3];
+      return {
+        S: S, E: E, W: W, H: H,
+        upper: smooth(segmentRings(S, E, UPPER_ARM, big), 4),
+        fore: smooth(segmentRings(E, W, FOREARM, big), 4),
+        hand: smooth(segmentRings(W, H, HAND, big), 3)
+      };
+    });
+    this.feet = [1, -1].map(function (s) {
+      return smooth(FOOT.map(function (r) {
+        return { c: [s * FOOT_X, r[1], r[0]], a: r[2], b: r[3] * big, d: [0, 0, 1] };
+      }), 3);
+    });
+    this.build();
+  }
+
+  Body.prototype.build = function () {
+    var polys = this.polys = [], grids = this.grids = [];
+    function part(t) {
+      for (var i = 0; i < t.polys.length; i++) polys.push(t.polys[i]);
+      grids.push(t.grid);
+    }
+    var h = this.head;
+    part(tube(this.torso, 40, true, false, 1));
+    part(tube(this.neck, 24, false, false, 1));
+    part(tube(ellipsoid(h.c, h.rx, h.ry, h.rz, UP, 18), 28, false, false, 1));
+    this.legs.forEach(function (l) { part(tube(l, 22, false, true, 1)); });
+    this.feet.forEach(function (f) { part(tube(f, 20, true, true, 1)); });
+    this.arms.forEach(function (a) {
+      part(tube(ellipsoid(a.S, 5.4, 5.4, 5.2, UP, 10), 16, false, false, 1));
+      part(tube(ellipsoid(a.E, 3.85, 3.85, 3.9, UP, 8), 14, false, false, 1));
+      part(tube(a.upper, 18, false, false, 1));
+      part(tube(a.fore, 18, false, false, 1));
+      part(tube(a.hand, 16, false, true, 0.97));
+    });
+  };
+
+  // Normal at point j of ring i: along × around, turned outwards; at a pole, along the tube.
+  // Scalar arithmetic because this runs for every grid point of every new body.
+  function vertexNormal(g, i, j) {
+    var P = g.pts, seg = g.seg, n = P.length, c = g.rings[i].c, p = P[i][j];
+    var a1 = P[i][(j + 1) % seg], a0 = P[i][(j - 1 + seg) % seg];
+    var l1 = P[Math.min(i + 1, n - 1)][j], l0 = P[Math.max(i - 1, 0)][j];
+    var rx = a1[0] - a0[0], ry = a1[1] - a0[1], rz = a1[2] - a0[2];
+    var gx = l1[0] - l0[0], gy = l1[1] - l0[1], gz = l1[2] - l0[2];
+    var nx = gy * rz - gz * ry, ny = gz * rx - gx * rz, nz = gx * ry - gy * rx;
+    var dx = p[0] - c[0], dy = p[1] - c[1], dz = p[2] - c[2];
+    if (Math.sqrt(nx * nx + ny * ny + nz * nz) < 1e-6 || Math.sqrt(dx * dx + dy * dy + dz * dz) < 1e-3) {
+      return norm(sub(c, g.rings[i === 0 ? 1 : i - 1].c));
+    }
+    var l = Math.sqrt(nx * nx + ny * ny + nz * nz);
+    if (nx * dx + ny * dy + nz * dz < 0) l = -l;
+    return [nx / l, ny / l, nz / l];
+  }
+
+  // Triangle mesh for WebGL: positions and normals, three floats per vertex.
+  Body.prototype.mesh = function () {
+    var count = 0;
+    this.grids.forEach(function (g) {
+      count += (g.pts.length - 1) * g.seg * 6 + ((g.capStart ? 1 : 0) + (g.capEnd ? 1 : 0)) * g.seg * 3;
+    });
+    var pos = new Float32Array(count * 3), nrm = new Float32Array(count * 3), o = 0;
+    function put(p, n) {
+      pos[o] = p[0]; pos[o + 1] = p[1]; pos[o + 2] = p[2];
+      nrm[o] = n[0]; nrm[o + 1] = n[1]; nrm[o + 2] = n[2];
+      o += 3;
+    }
+    this.grids.forEach(function (g) {
+      var P = g.pts, n = P.length, seg = g.seg, N = [], i, j;
+      for (i = 0; i < n; i++) {
+        N.push([]);
+        for (j = 0; j < seg; j++) N[i].push(vertexNormal(g, i, j));
+        N[i].push(N[i][0]);
+      }
+      for (i = 0; i + 1 < n; i++) {
+        for (j = 0; j < seg; j++) {
+          put(P[i][j], N[i][j]); put(P[i][j + 1], N[i][j + 1]); put(P[i + 1][j + 1], N[i + 1][j + 1]);
+          put(P[i][j], N[i][j]); put(P[i + 1][j + 1], N[i + 1][j + 1]); put(P[i + 1][j], N[i + 1][j]);
+        }
+      }
+      function cap(k, next, flip) {
+        var c = g.rings[k].c, fn = norm(sub(c, g.rings[next].c));
+        for (j = 0; j < seg; j++) {
+          put(c, fn);
+          if (flip) { put(P[k][j + 1], fn); put(P[k][j], fn); } else { put(P[k][j], fn); put(P[k][j + 1], fn); }
+        }
+      }
+      if (g.capStart) cap(0, 1, true);
+      if (g.capEnd) cap(n - 1, n - 2, false);
+    });
+    return { positions: pos, normals: nrm, count: count };
+  };
+
+  // Upright cross-section at height y, blended between the first pair of rings around y.
+  Body.at = function (rings, y) {
+    for (var i = 0; i + 1 < rings.length; i++) {
+      var y0 = rings[i].c[1], y1 = rings[i + 1].c[1];
+      if ((y >= y0 && y <= y1) || (y <= y0 && y >= y1)) {
+        var t = y1 === y0 ? 0 : (y - y0) / (y1 - y0), r0 = rings[i], r1 = rings[i + 1];
+        return { c: lerp3(r0.c, r1.c, t), a: r0.a + (r1.a - r0.a) * t, b: r0.b + (r1.b - r0.b) * t, d: UP };
+      }
+    }
+    return rings[0];
+  };
+
+  // Cross-section at fraction t (0 … 1) of a ring list, keeping the axis of the pair's first ring.
+  Body.along = function (rings, t) {
+    var f = t * (rings.length - 1), i = Math.max(0, Math.min(Math.floor(f), rings.length - 2));
+    var u = f - i, r0 = rings[i], r1 = rings[i + 1];
+    return { c: lerp3(r0.c, r1.c, u), a: r0.a + (r1.a - r0.a) * u, b: r0.b + (r1.b - r0.b) * u, d: r0.d };
+  };
+
+  // ---- Measuring tapes -------------------------------------------------------------------
+
+  function ring(r, grow) { return { type: 'ring', r: r, grow: grow === undefined ? 0.5 : grow }; }
+  function line(pts, flags) {
+    var it = { type: 'line', pts: pts, ticks: false, faint: false, dots: false };
+    for (var k in flags) it[k] = flags[k];
+    return it;
+  }
+  function V(yaw, pitch, zoom, focus) {
+    var v = { yaw: yaw, pitch: pitch, zoom: zoom };
+    if (focus) v.focus = focus;
+    return v;
+  }
+  function ov(items, label, view) { return { items: items, label: label, view: view }; }
+
+  function torsoRingTape(body, y, dx, ly, fy) {
+    return ov([ring(Body.at(body.torso, y))], [body.torso[0].a + dx, ly, 0], V(0.35, 0.12, 1.9, [0, fy, 0]));
+  }
+
+  function footTape(s) {
+    var x = s * (FOOT_X + 6.5);
+    return ov([
+      line([[x, 0.15, FOOT_HEEL], [x, 0.15, FOOT_TOE]], { ticks: true }),
+      line([[FOOT_X * s, 0.1, FOOT_HEEL], [x, 0.1, FOOT_HEEL]], { faint: true }),
+      line([[FOOT_X * s, 0.1, FOOT_TOE], [x, 0.1, FOOT_TOE]], { faint: true })
+    ], [x + 4 * s, 0, 8], V(-1.05 * s, 0.55, 4.2, [FOOT_X * s, 3, 7]));
+  }
+
+  var TAPES = {
+    koerpergroesse: function (b) {
+      return ov([
+        line([[-32, 0, 0], [-32, b.top, 0]], { ticks: true }),
+        line([[-32, b.top, 0], [0, b.top, 0]], { faint: true }),
+        line([[-36, 0, 0], [12, 0, 0]], { faint: true })
+      ], [-34, b.top / 2, 0], V(0.25, 0.05, 0.95));
+    },
+    gewicht: function () {
+      return ov([{ type: 'plate', y: -0.4, x0: -17, x1: 17, z0: -9, z1: 24 }], [0, -1, 26],
+        V(0.35, 0.45, 1.6, [0, 20, 6]));
+    },
+    hals: function (b) {
+      return ov([ring(Body.at(b.neck, 146), 0.6)], [9, 147, 0], V(0.3, 0.12, 3.2, [0, 145, 0]));
+    },
+    schulter: function (b) {
+      var r = Body.at(b.torso, 137.2), pts = [];
+      for (var i = 0; i <= 24; i++) {
+        var x = -0.95 * r.a + (i / 24) * 1.9 * r.a, q = x / r.a;
+        pts.push([x, 137.6 + 1.2 * Math.sin(PI * i / 24), r.c[2] - r.b * Math.sqrt(1 - q * q) - 0.5]);
+      }
+      return ov([line(pts, { ticks: true })], [0, 142, -12], V(PI, 0.2, 2.2, [0, 130, 0]));
+    },
+    brust: function (b) { return torsoRingTape(b, 123, 6, 124, 115); },
+    unterbrust: function (b) { return torsoRingTape(b, 117, 6, 117, 113); },
+    taille: function (b) { return torsoRingTape(b, 104, 5, 104, 104); },
+    huefte: function (b) { return torsoRingTape(b, 88, 7, 88, 92); },
+    armlaenge: function (b) {
+      var a = b.arms[0];
+      return ov([line([[a.S[0] + 3.5, 138.8, 0], [a.E[0] + 3.9, a.E[1], a.E[2]], [a.W[0] + 2.7, a.W[1], a.W[2]]],
+        { ticks: true, dots: true })], [a.E[0] + 10, a.E[1], 0], V(-0.75, 0.1, 1.7, [a.E[0], 110, 0]));
+    },
+    rueckenlaenge: function (b) {
+      var pts = [];
+      for (var k = 0; k <= 24; k++) {
+        var y = 141 - 1.5 * k, r = Body.at(b.torso, y);
+        pts.push([0, y, r.c[2] - r.b - 0.5]);
+      }
+      return ov([line(pts, { ticks: true }), ring(Body.at(b.torso, 104))], [-12, 122, -14],
+        V(PI, 0.12, 2.0, [0, 121, 0]));
+    },
+    leibhoehe: function (b) {
+      var pts = [];
+      for (var k = 0; k <= 16; k++) {
+        var y = 104 - 1.5 * k, r = Body.at(b.torso, y);
+        pts.push([r.c[0] + r.a + 0.6, y, r.c[2]]);
+      }
+      var lx = pts[pts.length - 1][0];
+      return ov([line(pts, { ticks: true }), line([[lx, 79, 0], [lx + 12, 79, 0]], { faint: true })],
+        [30, 92, 0], V(-0.3, 0.1, 2.3, [10, 92, 0]));
+    },
+    oberarm: function (b) {
+      var a = b.arms[0];
+      return ov([ring(Body.along(a.upper, 0.45), 0.4)], [a.E[0] + 9, 122, 0],
+        V(-0.55, 0.1, 2.6, [a.E[0] - 2, 120, 0]));
+    },
+    innenbein: function (b) {
+      var pts = [];
+      for (var k = 0; k <= 36; k++) {
+        var y = 79 - 2 * k, r = Body.at(b.legs[0], y);
+        pts.push([r.c[0] - r.a - 0.6, y, r.c[2]]);
+      }
+      var last = pts[pts.length - 1];
+      pts.push([last[0], 0, last[2]]);
+      return ov([line(pts, { ticks: true })], [-6, 45, 8], V(0.15, 0.05, 1.45, [0, 45, 0]));
+    },
+    oberschenkel: function (b) {
+      return ov([ring(Body.at(b.legs[0], 72))], [b.legs[0][0].c[0] + 13, 72, 0], V(0.35, 0.12, 2.2, [5, 70, 0]));
+    },
+    wade: function (b) {
+      return ov([ring(Body.at(b.legs[0], 42))], [b.legs[0][0].c[0] + 10, 42, 0], V(-0.5, 0.12, 2.4, [7, 42, 0]));
+    },
+    fussLinks: function () { return footTape(1); },
+    fussRechts: function () { return footTape(-1); },
+    fussBreite: function (b) {
+      var f = Body.along(b.feet[0], 0.62), w = f.b + 1.2;
+      return ov([line([[f.c[0] - w, 0.2, f.c[2]], [f.c[0] + w, 0.2, f.c[2]]], { ticks: true })],
+        [f.c[0] + 9, 0, f.c[2]], V(-0.35, 0.85, 4.2, [7.5, 3, 7]));
+    },
+    kopf: function (b) {
+      var h = b.head, y = h.c[1] + 2.5 * b.headScale, q = (y - h.c[1]) / h.ry, s = Math.sqrt(1 - q * q);
+      return ov([ring({ c: [0, y, h.c[2]], a: h.rx * s, b: h.rz * s, d: UP }, 0.6)], [h.rx + 6, y + 3, 0],
+        V(0.45, 0.15, 3.2, [0, h.c[1], 0]));
+    },
+    hand: function (b) {
+      var a = b.arms[0];
+      return ov([ring(Body.along(a.hand, 0.5), 0.35)], [a.H[0] + 7, 72, 0], V(-0.9, 0.1, 4.5, [a.W[0] + 1, 74, 2]));
+    },
+    handgelenk: function (b) {
+      var a = b.arms[0];
+      return ov([ring(Body.along(a.fore, 0.97), 0.35)], [a.W[0] + 7, a.W[1] + 2, 0],
+        V(-0.9, 0.1, 4.2, [a.W[0], 80, 1]));
+    },
+    ringfinger: function (b) {
+      var a = b.arms[0], r = Body.along(a.hand, 0.86);
+      return ov([ring({ c: add(r.c, [0, 0, 1.2]), a: 0.95, b: 0.95, d: r.d }, 0.25)], [a.H[0] + 6, 66, 3],
+        V(-1.1, 0.1, 6, [a.H[0] - 1, 68, 3]));
+    }
+  };
+
+  function overlays(body, key) {
+    var f = Object.prototype.hasOwnProperty.call(TAPES, key) ? TAPES[key] : null;
+    return f ? f(body) : ov([], null, V(0.35, 0.08, 1));
+  }
+
+  // ---- Projection ------------------------------------------------------------------------
+
+  var EYE = 520;                      // eye distance in front of the focus, cm
+  var DEFAULT_VIEW = { yaw: 0.35, pitch: 0.08, zoom: 1, focus: [0, 87, 0] };
+  var ANIM_MS = 520;
+
+  function copyView(v) { return { yaw: v.yaw, pitch: v.pitch, zoom: v.zoom, focus: v.focus.slice() }; }
+
+  function toView(p, view) {
+    var f = view.focus, x = p[0] - f[0], y = p[1] - f[1], z = p[2] - f[2];
+    var cy = Math.cos(view.yaw), sy = Math.sin(view.yaw), cp = Math.cos(view.pitch), sp = Math.sin(view.pitch);
+    var x1 = x * cy + z * sy, z1 = -x * sy + z * cy;
+    return [x1, y * cp - z1 * sp, y * sp + z1 * cp];
+  }
+
+  // View-space point to CSS pixels on a w × h canvas at `scale` pixels per centimetre.
+  function project(v, w, h, scale) {
+    var s = EYE / (EYE - v[2]) * scale;
+    return [w / 2 + v[0] * s, h / 2 - v[1] * s];
+  }
+
+  // Yaw difference wrapped into −π … π so the figure turns the short way.
+  function yawStep(from, to) {
+    var d = (to - from + PI) % (2 * PI);
+    if (d < 0) d += 2 * PI;
+    return d - PI;
+  }
+
+  function ease(t) { return t < 0.5 ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2; }
+
+  // Current view moved towards `target` by the eased fraction e (0 … 1).
+  function blendView(start, dyaw, target, e) {
+    return {
+      yaw: start.yaw + dyaw * e,
+      pitch: start.pitch + (target.pitch - start.pitch) * e,
+      zoom: start.zoom * Math.pow(target.zoom / start.zoom, e),
+      focus: lerp3(start.focus, target.focus, e)
+    };
+  }
+
+  function targetView(rec) {
+    var v = copyView(DEFAULT_VIEW);
+    if (rec && rec.view) {
+      v.yaw = rec.view.yaw; v.pitch = rec.view.pitch; v.zoom = rec.view.zoom;
+      if (rec.view.focus) v.focus = rec.view.focus.slice();
+    }
+    return v;
+  }
+
+  // ---- Colours ---------------------------------------------------------------------------
+
+  var LIGHT_DIR = norm([-0.45, 0.55, 0.75]);
+
+  // Any CSS colour to [r, g, b] (0 … 255), through the canvas's own colour parser.
+  function rgbOf(ctx, css) {
+    ctx.fillStyle = '#000000';
+    ctx.fillStyle = css;
+    var s = String(ctx.fillStyle), m;
+    if ((m = /^#([0-9a-f]{6})$/i.exec(s))) {
+      var n = parseInt(m[1], 16);
+      return [(n >> 16) & 255, (n >> 8) & 255, n & 255];
+    }
+    if ((m = /rgba?\(\s*([\d.]+)\s*,\s*([\d.]+)\s*,\s*([\d.]+)/.exec(s))) return [+m[1], +m[2], +m[3]];
+    return [194, 85, 45];
+  }
+
+  // ---- WebGL layer -----------------------------------------------------------------------
+
+  var VERT = [
+    'attribute vec3 aPos;',
+    'attribute vec3 aNrm;',
+    'uniform vec3 uFocus;',
+    'uniform vec2 uAngle;   // yaw, pitch',
+    'uniform vec4 uProj;    // scale, eye distance, w/2, h/2',
+    'varying vec3 vNrm;',
+    'vec3 turn(vec3 p) {',
+    '  float cy = cos(uAngle.x), sy = sin(uAngle.x), cp = cos(uAngle.y), sp = sin(uAngle.y);',
+    '  float x = p.x * cy + p.z * sy, z = -p.x * sy + p.z * cy;',
+    '  return vec3(x, p.y * cp - z * sp, p.y * sp + z * cp);',
+    '}',
+    'void main() {',
+    '  vec3 v = turn(aPos - uFocus);',
+    '  float w = uProj.y - v.z;',
+    '  gl_Position = vec4(v.x * uProj.x * uProj.y / uProj.z, v.y * uProj.x * uProj.y / uProj.w, (-v.z / 700.0) * w, w);',
+    '  vNrm = turn(aNrm);',
+    '}'
+  ].join('\n');
+
+  // Light in view space, so it turns with the camera.
+  var FRAG = [
+    'precision mediump float;',
+    'varying vec3 vNrm;',
+    'uniform float uFlat;',
+    'uniform vec4 uColor;',
+    'void main() {',
+    '  if (uFlat > 0.5) { gl_FragColor = vec4(uColor.rgb * uColor.a, uColor.a); return; }',
+    '  vec3 n = normalize(vNrm);',
+    '  vec3 L = normalize(vec3(-0.45, 0.6, 0.7));',
+    '  float diffuse = max(dot(n, L), 0.0);',
+    '  float fill = max(dot(n, normalize(vec3(0.7, -0.1, 0.4))), 0.0) * 0.14;',
+    '  float highlight = pow(max(dot(n, normalize(L + vec3(0.0, 0.0, 1.0))), 0.0), 36.0) * 0.12;',
+    '  float rim = pow(1.0 - max(n.z, 0.0), 3.0) * 0.08;',
+    '  gl_FragColor = vec4(uColor.rgb * (0.47 + 0.55 * diffuse + fill + rim) + highlight, 1.0);',
+    '}'
+  ].join('\n');
+
+  function numbered(src) {
+    return src.split('\n').map(function (l, i) { return (i + 1) + ': ' + l; }).join('\n');
+  }
+
+  function compile(gl, type, src) {
+    var sh = gl.createShader(type);
+    gl.shaderSource(sh, src);
+    gl.compileShader(sh);
+    if (!gl.getShaderParameter(sh, gl.COMPILE_STATUS)) {
+      throw new Error('Shader: ' + gl.getShaderInfoLog(sh) + '\n' + numbered(src));
+    }
+    return sh;
+  }
+
+  // Context record, or null when the canvas has no usable WebGL.
+  function makeGL(glc) {
+    var gl = glc.getContext('webgl', { antialias: true, alpha: true, premultipliedAlpha: true });
+    if (!gl) return null;
+    var prog = gl.createProgram();
+    gl.attachShader(prog, compile(gl, gl.VERTEX_SHADER, VERT));
+    gl.attachShader(prog, compile(gl, gl.FRAGMENT_SHADER, FRAG));
+    gl.linkProgram(prog);
+    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return null;
+    var G = { gl: gl, prog: prog, loc: {}, body: { pos: gl.createBuffer(), nrm: gl.createBuffer(), count: 0 },
+      flat: { pos: gl.createBuffer() } };
+    ['aPos', 'aNrm'].forEach(function (n) { G.loc[n] = gl.getAttribLocation(prog, n); });
+    ['uFocus', 'uAngle', 'uProj', 'uFlat', 'uColor'].forEach(function (n) { G.loc[n] = gl.getUniformLocation(prog, n); });
+    return G;
+  }
+
+  function uploadMesh(G, mesh) {
+    var gl = G.gl;
+    gl.bindBuffer(gl.ARRAY_BUFFER, G.body.pos);
+    gl.bufferData(gl.ARRAY_BUFFER, mesh.positions, gl.STATIC_DRAW);
+    gl.bindBuffer(gl.ARRAY_BUFFER, G.body.nrm);
+    gl.bufferData(gl.ARRAY_BUFFER, mesh.normals, gl.STATIC_DRAW);
+    G.body.count = mesh.count;
+  }
+
+  // Floor ellipse as a triangle list: 48 triangles around (cx, y, cz).
+  function disc(cx, y, cz, rx, rz) {
+    var out = [], n = 48;
+    for (var i = 0; i < n; i++) {
+      var a0 = 2 * PI * i / n, a1 = 2 * PI * (i + 1) / n;
+      out.push(cx, y, cz, cx + rx * Math.cos(a0), y, cz + rz * Math.sin(a0), cx + rx * Math.cos(a1), y, cz + rz * Math.sin(a1));
+    }
+    return new Float32Array(out);
+  }
+
+  function quad(y, x0, x1, z0, z1) {
+    return new Float32Array([x0, y, z0, x1, y, z0, x1, y, z1, x0, y, z0, x1, y, z1, x0, y, z1]);
+  }
+
+  function drawFlatShape(G, verts, rgba) {
+    var gl = G.gl;
+    gl.bindBuffer(gl.ARRAY_BUFFER, G.flat.pos);
+    gl.bufferData(gl.ARRAY_BUFFER, verts, gl.DYNAMIC_DRAW);
+    gl.vertexAttribPointer(G.loc.aPos, 3, gl.FLOAT, false, 0, 0);
+    gl.uniform1f(G.loc.uFlat, 1);
+    gl.uniform4f(G.loc.uColor, rgba[0], rgba[1], rgba[2], rgba[3]);
+    gl.drawArrays(gl.TRIANGLES, 0, verts.length / 3);
+  }
+
+  function drawGL(G, st) {
+    var gl = G.gl, v = st.view;
+    gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+    gl.clearColor(0, 0, 0, 0);
+    gl.clearDepth(1);
+    gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+    gl.useProgram(G.prog);
+    gl.uniform3f(G.loc.uFocus, v.focus[0], v.focus[1], v.focus[2]);
+    gl.uniform2f(G.loc.uAngle, v.yaw, v.pitch);
+    gl.uniform4f(G.loc.uProj, st.scale, EYE, st.w / 2, st.h / 2);
+    // Flat shapes carry no normals; a constant attribute stands in.
+    if (G.loc.aNrm >= 0) { gl.disableVertexAttribArray(G.loc.aNrm); gl.vertexAttrib3f(G.loc.aNrm, 0, 1, 0); }
+    gl.enableVertexAttribArray(G.loc.aPos);
+    gl.enable(gl.BLEND);
+    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    gl.disable(gl.DEPTH_TEST);
+    drawFlatShape(G, disc(0, 0, 5, 26, 18), st.dark ? [0, 0, 0, 0.35] : [0.24, 0.16, 0.08, 0.1]);
+    var plate = st.plate, ac = st.accentRGB;
+    if (plate) drawFlatShape(G, quad(plate.y + 0.3, plate.x0, plate.x1, plate.z0, plate.z1), [ac[0] / 255, ac[1] / 255, ac[2] / 255, 0.22]);
+    gl.disable(gl.BLEND);
+    gl.enable(gl.DEPTH_TEST);
+    gl.depthFunc(gl.LESS);
+    if (!G.body.count) return;
+    gl.bindBuffer(gl.ARRAY_BUFFER, G.body.pos);
+    gl.vertexAttribPointer(G.loc.aPos, 3, gl.FLOAT, false, 0, 0);
+    if (G.loc.aNrm >= 0) {
+      gl.bindBuffer(gl.ARRAY_BUFFER, G.body.nrm);
+      gl.enableVertexAttribArray(G.loc.aNrm);
+      gl.vertexAttribPointer(G.loc.aNrm, 3, gl.FLOAT, false, 0, 0);
+    }
+    var bc = st.dark ? [0.74, 0.68, 0.58] : [0.86, 0.80, 0.69];
+    gl.uniform1f(G.loc.uFlat, 0);
+    gl.uniform4f(G.loc.uColor, bc[0], bc[1], bc[2], 1);
+    gl.drawArrays(gl.TRIANGLES, 0, G.body.count);
+  }
+
+  // ---- Flat 2D picture -------------------------------------------------------------------
+
+  function pathOf(ctx, pts, st) {
+    ctx.beginPath();
+    for (var i = 0; i < pts.length; i++) {
+      var p = project(toView(pts[i], st.view), st.w, st.h, st.scale);
+      if (i) ctx.lineTo(p[0], p[1]); else ctx.moveTo(p[0], p[1]);
+    }
+    ctx.closePath();
+  }
+
+  function plateCorners(pl, dy) {
+    var y = pl.y + dy;
+    return [[pl.x0, y, pl.z0], [pl.x1, y, pl.z0], [pl.x1, y, pl.z1], [pl.x0, y, pl.z1]];
+  }
+
+  // Back faces culled first, then painted farthest first.
+  function drawFaces(ctx, body, st) {
+    var view = st.view, faces = [], polys = body.polys, eye = [0, 0, EYE];
+    var base = st.dark ? [196, 178, 148] : [226, 210, 182];
+    for (var i = 0; i < polys.length; i++) {
+      var pts = polys[i].pts, n = pts.length, vp = new Array(n), c = [0, 0, 0];
+      for (var k = 0; k < n; k++) {
+        vp[k] = toView(pts[k], view);
+        c[0] += vp[k][0]; c[1] += vp[k][1]; c[2] += vp[k][2];
+      }
+      c = mul(c, 1 / n);
+      var nr = norm(cross(sub(vp[n - 1], vp[0]), sub(vp[1], vp[0])));
+      if (dot(nr, sub(eye, c)) <= 0) continue;
+      var shade = (0.56 + 0.46 * Math.max(0, dot(nr, LIGHT_DIR)) + 0.08 * Math.pow(Math.max(0, nr[2]), 6)) * polys[i].tone;
+      faces.push({ vp: vp, z: c[2], shade: shade });
+    }
+    faces.sort(function (a, b) { return a.z - b.z; });
+    ctx.lineWidth = 0.6;
+    ctx.lineJoin = 'round';
+    for (i = 0; i < faces.length; i++) {
+      var f = faces[i], col = 'rgb(' + Math.min(255, Math.round(base[0] * f.shade)) + ',' +
+        Math.min(255, Math.round(base[1] * f.shade)) + ',' + Math.min(255, Math.round(base[2] * f.shade)) + ')';
+      ctx.beginPath();
+      for (k = 0; k < f.vp.length; k++) {
+        var p = project(f.vp[k], st.w, st.h, st.scale);
+        if (k) ctx.lineTo(p[0], p[1]); else ctx.moveTo(p[0], p[1]);
+      }
+      ctx.closePath();
+      ctx.fillStyle = col;
+      ctx.strokeStyle = col;
+      ctx.fill();
+      ctx.stroke();
+    }
+    return faces.length;
+  }
+
+  function drawFlat(ctx, body, st) {
+    var shadow = [];
+    for (var i = 0; i <= 40; i++) {
+      var a = 2 * PI * i / 40;
+      shadow.push([26 * Math.cos(a), 0, 18 * Math.sin(a) + 5]);
+    }
+    pathOf(ctx, shadow, st);
+    ctx.fillStyle = st.dark ? 'rgba(0,0,0,.35)' : 'rgba(60,40,20,.10)';
+    ctx.fill();
+    if (st.plate) {
+      pathOf(ctx, plateCorners(st.plate, 0), st);
+      ctx.globalAlpha = 0.18;
+      ctx.fillStyle = st.accent;
+      ctx.fill();
+      ctx.globalAlpha = 1;
+      ctx.lineWidth = 2.5;
+      ctx.strokeStyle = st.accent;
+      ctx.stroke();
+    }
+    return drawFaces(ctx, body, st);
+  }
+
+  // ---- Tapes and label -------------------------------------------------------------------
+
+  function drawRing(ctx, it, st) {
+    var pts = ringPoints(it.r, 72, it.grow).map(function (p) { return toView(p, st.view); });
+    var zc = toView(it.r.c, st.view)[2], sp = pts.map(function (v) { return project(v, st.w, st.h, st.scale); });
+    [true, false].forEach(function (back) {
+      ctx.beginPath();
+      for (var k = 0; k < 72; k++) {
+        if (((pts[k][2] + pts[k + 1][2]) / 2 < zc - 0.2) !== back) continue;
+        ctx.moveTo(sp[k][0], sp[k][1]);
+        ctx.lineTo(sp[k + 1][0], sp[k + 1][1]);
+      }
+      ctx.setLineDash(back ? [3, 4] : []);
+      ctx.lineWidth = back ? 1.5 : 3.2;
+      ctx.globalAlpha = back ? 0.28 : 1;
+      ctx.stroke();
+    });
+  }
+
+  function tick(ctx, p, q) {
+    var dx = q[0] - p[0], dy = q[1] - p[1], l = Math.sqrt(dx * dx + dy * dy) || 1;
+    var nx = -dy / l * 7, ny = dx / l * 7;
+    ctx.moveTo(p[0] - nx, p[1] - ny);
+    ctx.lineTo(p[0] + nx, p[1] + ny);
+  }
+
+  function drawLine(ctx, it, st) {
+    var sp = it.pts.map(function (p) { return project(toView(p, st.view), st.w, st.h, st.scale); });
+    ctx.beginPath();
+    sp.forEach(function (p, i) { if (i) ctx.lineTo(p[0], p[1]); else ctx.moveTo(p[0], p[1]); });
+    ctx.setLineDash(it.faint ? [3, 3] : []);
+    ctx.lineWidth = it.faint ? 1.2 : 3;
+    ctx.globalAlpha = it.faint ? 0.45 : 1;
+    ctx.stroke();
+    ctx.setLineDash([]);
+    ctx.globalAlpha = 1;
+    var n = sp.length;
+    if (it.ticks && n > 1) {
+      ctx.beginPath();
+      tick(ctx, sp[0], sp[1]);
+      tick(ctx, sp[n - 1], sp[n - 2]);
+      ctx.lineWidth = 2.4;
+      ctx.stroke();
+    }
+    if (it.dots) {
+      for (var i = 1; i < n - 1; i++) {
+        ctx.beginPath();
+        ctx.arc(sp[i][0], sp[i][1], 3.6, 0, 2 * PI);
+        ctx.fill();
+      }
+    }
+  }
+
+  var LABEL_FONT = 'bold 13px "Segoe UI Variable Text", "Segoe UI", system-ui, sans-serif';
+
+  // Box centred at the projected anchor, kept 4 px inside the canvas; returns its rectangle.
+  function labelBox(p, tw, w, h) {
+    var bw = tw + 14, bh = 22;
+    var x = Math.max(4, Math.min(p[0] - bw / 2, w - 4 - bw));
+    var y = Math.max(4, Math.min(p[1] - bh / 2, h - 4 - bh));
+    return { x: x, y: y, w: bw, h: bh };
+  }
+
+  function drawLabel(ctx, anchor, text, st) {
+    ctx.font = LABEL_FONT;
+    var p = project(toView(anchor, st.view), st.w, st.h, st.scale);
+    var b = labelBox(p, ctx.measureText(text).width, st.w, st.h);
+    ctx.globalAlpha = 1;
+    ctx.setLineDash([]);
+    ctx.fillStyle = st.accent;
+    ctx.beginPath();
+    if (typeof ctx.roundRect === 'function') ctx.roundRect(b.x, b.y, b.w, b.h, 11);
+    else ctx.rect(b.x, b.y, b.w, b.h);
+    ctx.fill();
+    ctx.fillStyle = '#ffffff';
+    ctx.textBaseline = 'middle';
+    ctx.textAlign = 'left';
+    ctx.fillText(text, b.x + 7, b.y + b.h / 2);
+    return b;
+  }
+
+  function drawOverlays(ctx, rec, text, st) {
+    if (!rec) return null;
+    ctx.save();
+    ctx.strokeStyle = st.accent;
+    ctx.fillStyle = st.accent;
+    ctx.lineCap = 'round';
+    ctx.lineJoin = 'round';
+    rec.items.forEach(function (it) {
+      if (it.type === 'ring') drawRing(ctx, it, st);
+      else if (it.type === 'line') drawLine(ctx, it, st);
+      else if (it.type === 'plate' && st.gl) {
+        pathOf(ctx, plateCorners(it, 0.3), st);
+        ctx.setLineDash([5, 4]);
+        ctx.lineWidth = 2;
+        ctx.globalAlpha = 0.7;
+        ctx.stroke();
+      }
+      ctx.setLineDash([]);
+      ctx.globalAlpha = 1;
+    });
+    var box = rec.label && text ? drawLabel(ctx, rec.label, text, st) : null;
+    ctx.restore();
+    return box;
+  }
+
+  // ---- The view --------------------------------------------------------------------------
+
+  function Mannequin(cv) {
+    this.cv = cv;
+    this.ctx = cv.getContext('2d');
+    this.glc = null;
+    this.G = null;
+    this.view = copyView(DEFAULT_VIEW);
+    this.body = null; this.mesh = null; this.sig = null;
+    this.key = null; this.ov = null; this.labelText = '';
+    this.anim = null;
+    this.w = 0; this.h = 0; this.scale = 0;
+    this.labelBox = null;
+    this.setupGL();
+    this.bindInput();
+    var self = this;
+    if (typeof root.ResizeObserver === 'function') {
+      this.observer = new root.ResizeObserver(function () { self.resize(); });
+      this.observer.observe(cv);
+    }
+    this.resize();
+  }
+
+  Mannequin.prototype.setupGL = function () {
+    var doc = root.document, cv = this.cv, self = this;
+    if (!doc || !cv.parentNode) return;
+    var glc = doc.createElement('canvas');
+    glc.className = 'mannequin-gl';
+    glc.setAttribute('aria-hidden', 'true');
+    // Both canvases fill the container; the 2D one on top takes all input.
+    glc.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none';
+    cv.parentNode.insertBefore(glc, cv);
+    try {
+      var view = doc.defaultView;
+      if (view && view.getComputedStyle(cv).position === 'static') cv.style.position = 'relative';
+      this.G = makeGL(glc);
+    } catch (e) {
+      this.G = null;
+    }
+    if (!this.G) { glc.remove(); return; }
+    this.glc = glc;
+    glc.addEventListener('webglcontextlost', function () { self.dropGL(); });
+  };
+
+  // After a lost context the view stays flat for good.
+  Mannequin.prototype.dropGL = function () {
+    if (!this.glc) return;
+    this.glc.remove();
+    this.glc = null;
+    this.G = null;
+    this.mesh = null;
+    this.draw();
+  };
+
+  Mannequin.prototype.setBody = function (kind, measures) {
+    var m = measures || {};
+    var sig = kind + JSON.stringify([m.brust, m.taille, m.huefte, m.unterbrust]);
+    if (sig === this.sig) return;
+    this.sig = sig;
+    this.body = new Body(kind, m);
+    if (this.G) {
+      this.mesh = this.body.mesh();
+      uploadMesh(this.G, this.mesh);
+    }
+    if (this.key) this.ov = overlays(this.body, this.key);
+    this.draw();
+  };
+
+  Mannequin.prototype.resize = function () {
+    var cw = this.cv.clientWidth, ch = this.cv.clientHeight;
+    if (!cw) return;
+    var dpr = root.devicePixelRatio || 1;
+    this.w = cw; this.h = ch;
+    this.cv.width = Math.round(cw * dpr);
+    this.cv.height = Math.round(ch * dpr);
+    if (this.glc) { this.glc.width = this.cv.width; this.glc.height = this.cv.height; }
+    this.ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+    this.draw();
+  };
+
+  Mannequin.prototype.show = function (key, label) {
+    this.key = key;
+    this.labelText = label == null ? '' : String(label);
+    this.ov = this.body ? overlays(this.body, key) : null;
+    this.animateTo(targetView(this.ov || overlays(null, null)));
+  };
+
+  Mannequin.prototype.setLabel = function (label) {
+    this.labelText = label == null ? '' : String(label);
+    this.draw();
+  };
+
+  var PRESETS = { front: 0, side: -PI / 2, back: PI };
+
+  Mannequin.prototype.preset = function (name) {
+    if (name === 'reset') { this.animateTo(targetView(this.key ? this.ov : null)); return; }
+    if (!Object.prototype.hasOwnProperty.call(PRESETS, name)) return;
+    var v = copyView(DEFAULT_VIEW);
+    v.yaw = PRESETS[name];
+    v.pitch = 0.08;
+    v.zoom = 1;
+    this.animateTo(v);
+  };
+
+  Mannequin.prototype.stop = function () {
+    if (this.anim) root.cancelAnimationFrame(this.anim);
+    this.anim = null;
+  };
+
+  Mannequin.prototype.animateTo = function (target) {
+    var start = copyView(this.view), dyaw = yawStep(start.yaw, target.yaw), self = this;
+    this.stop();
+    var t0 = root.performance.now();
+    function frame(now) {
+      var t = Math.min(1, Math.max(0, (now - t0) / ANIM_MS));
+      self.view = blendView(start, dyaw, target, ease(t));
+      self.draw();
+      self.anim = t < 1 ? root.requestAnimationFrame(frame) : null;
+    }
+    this.anim = root.requestAnimationFrame(frame);
+  };
+
+  Mannequin.prototype.bindInput = function () {
+    var cv = this.cv, self = this, drag = null;
+    if (typeof cv.addEventListener !== 'function') return;
+    cv.addEventListener('pointerdown', function (e) {
+      drag = { x: e.clientX, y: e.clientY };
+      try { cv.setPointerCapture(e.pointerId); } catch (err) { /* pointer already gone */ }
+      self.stop();
+    });
+    cv.addEventListener('pointermove', function (e) {
+      if (!drag) return;
+      var v = self.view;
+      v.yaw -= (e.clientX - drag.x) * 0.012;
+      v.pitch = clamp(v.pitch + (e.clientY - drag.y) * 0.006, -0.4, 1.2);
+      drag = { x: e.clientX, y: e.clientY };
+      self.draw();
+    });
+    function end() { drag = null; }
+    cv.addEventListener('pointerup', end);
+    cv.addEventListener('pointercancel', end);
+    cv.addEventListener('wheel', function (e) {
+      e.preventDefault();
+      self.stop();
+      self.view.zoom = clamp(self.view.zoom * Math.exp(-e.deltaY * 0.0015), 0.7, 7);
+      self.draw();
+    }, { passive: false });
+    cv.addEventListener('dblclick', function () { self.preset('reset'); });
+  };
+
+  function accentOf(doc) {
+    var el = doc && doc.documentElement, css = '';
+    if (el && doc.defaultView) css = doc.defaultView.getComputedStyle(el).getPropertyValue('--accent').trim();
+    return { accent: css || '#c2552d', dark: !!el && el.getAttribute('data-theme') === 'dark' };
+  }
+
+  Mannequin.prototype.draw = function () {
+    if (!this.body || !this.w) return;
+    var th = accentOf(root.document), ctx = this.ctx;
+    this.scale = this.h / 190 * this.view.zoom;
+    var plate = null;
+    (this.ov ? this.ov.items : []).forEach(function (it) { if (it.type === 'plate') plate = it; });
+    var st = { view: this.view, w: this.w, h: this.h, scale: this.scale, accent: th.accent, dark: th.dark,
+      accentRGB: rgbOf(ctx, th.accent), plate: plate, gl: !!this.G };
+    ctx.clearRect(0, 0, this.w, this.h);
+    if (this.G) drawGL(this.G, st);
+    else drawFlat(ctx, this.body, st);
+    this.labelBox = drawOverlays(ctx, this.ov, this.labelText, st);
+  };
+
+  root.Mannequin = Mannequin;
+
+  if (typeof module === 'object' && module && module.exports) {
+    module.exports = {
+      Mannequin: Mannequin, Body: Body, overlays: overlays, ellipseCirc: ellipseCirc, basis: basis,
+      ringPoints: ringPoints, smooth: smooth, ellipsoid: ellipsoid, tube: tube, toView: toView,
+      project: project, yawStep: yawStep, ease: ease, labelBox: labelBox, drawFaces: drawFaces,
+      DEFAULT_VIEW: DEFAULT_VIEW, TORSO: TORSO
+    };
+  }
+})(this);
