@@ -1,0 +1,152 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/error_report.h"
+#include "platform/paths.h"
+#include "platform/running_marker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct tempDir {
+  fs::path path;
+  tempDir() {
+    std::string t = (fs::temp_directory_path() / "fs-platform-XXXXXX").string();
+    path = ::mkdtemp(t.data());
+  }
+  ~tempDir() { fs::remove_all(path); }
+};
+
+TEST(DefaultDataPath, FollowsTheExecutable) {
+  struct row {
+    const char* what;
+    std::optional<std::string> exe;
+    std::string temp;
+    bool writable;
+    std::string want;
+  } const rows[] = {
+      {"ordinary folder", "/opt/fs/fadenschachtel", "/tmp", true, "/opt/fs/fadenschachtel.json"},
+      {"executable path unknown", std::nullopt, "/tmp", true, "fadenschachtel.json"},
+      {"inside the temp folder", "/tmp/fadenschachtel", "/tmp", true, "fadenschachtel.json"},
+      {"below it, other letter case", "/TMP/Downloads/x/fadenschachtel", "/tmp", true, "fadenschachtel.json"},
+      // "contains anywhere", so a temp folder named inside a longer path counts as well
+      {"temp text in the middle", "/home/a/tmpstuff/fadenschachtel", "/tmp", true, "fadenschachtel.json"},
+      {"read-only installed folder", "/usr/bin/fadenschachtel", "/tmp", false,
+       "/home/a/.local/share/fadenschachtel/fadenschachtel.json"},
+      {"temp rule before the writability rule", "/tmp/ro/fadenschachtel", "/tmp", false, "fadenschachtel.json"},
+      {"executable at the root", "/fadenschachtel", "/tmp", true, "/fadenschachtel.json"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(defaultDataPathFor(r.exe, r.temp, r.writable, "/home/a/.local/share"), r.want);
+  }
+}
+
+TEST(DocumentsFolder, ReadsUserDirs) {
+  struct row {
+    const char* what;
+    std::string text;
+    std::string want;
+  } const rows[] = {
+      {"German desktop", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+       "/home/a/Dokumente"},
+      {"absolute path", "XDG_DOCUMENTS_DIR=\"/data/docs/\"", "/data/docs"},
+      {"set to home means unset", "XDG_DOCUMENTS_DIR=\"$HOME/\"", ""},
+      {"commented out", "#XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", ""},
+      {"relative path is ignored", "XDG_DOCUMENTS_DIR=\"Dokumente\"", ""},
+      {"none", "", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(documentsDirFromUserDirs(r.text, "/home/a"), r.want);
+  }
+}
+
+TEST(DocumentsFolder, FallsBackToHomeWhenDocumentsIsMissing) {
+  tempDir home;
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  std::string oldCfg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  ::setenv("HOME", home.path.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home.path / "cfg").c_str(), 1);
+  EXPECT_EQ(documentsFolder(), home.path.string());
+  fs::create_directory(home.path / "Documents");
+  EXPECT_EQ(documentsFolder(), (home.path / "Documents").string());
+  fs::create_directories(home.path / "cfg");
+  fs::create_directory(home.path / "Dokumente");
+  std::ofstream(home.path / "cfg" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+  EXPECT_EQ(documentsFolder(), (home.path / "Dokumente").string());
+  ::setenv("HOME", oldHome.c_str(), 1);
+  if (oldCfg.empty()) ::unsetenv("XDG_CONFIG_HOME");
+  else ::setenv("XDG_CONFIG_HOME", oldCfg.c_str(), 1);
+}
+
+TEST(BuildDate, FallsBackToTheExecutablesModificationDate) {
+  EXPECT_EQ(effectiveBuildDateFor("2026-11-14", std::nullopt), "2026-11-14");
+  EXPECT_EQ(effectiveBuildDateFor("", std::nullopt), "");
+  EXPECT_EQ(effectiveBuildDateFor("", std::string("/nonexistent/fadenschachtel")), "");
+
+  tempDir dir;
+  auto exe = dir.path / "fadenschachtel";
+  std::ofstream(exe) << "x";
+  std::tm when{};
+  when.tm_year = 2024 - 1900;
+  when.tm_mon = 1;  // February 29th: a date a naive formatter gets wrong
+  when.tm_mday = 29;
+  when.tm_hour = 12;
+  when.tm_isdst = -1;
+  timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, exe.c_str(), times, 0), 0);
+  EXPECT_EQ(effectiveBuildDateFor("", exe.string()), "2024-02-29");
+}
+
+TEST(RunningMarker, HeldOnlyWhileAnInstanceHoldsIt) {
+  tempDir dir;
+  const std::string path = (dir.path / "marker.lock").string();
+  EXPECT_FALSE(runningElsewhereAt(path)) << "no file yet";
+
+  // Another process marks and ends: the file stays, but no lock is held any more.
+  pid_t child = ::fork();
+  if (child == 0) _exit(markRunningAt(path) >= 0 ? 0 : 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_FALSE(runningElsewhereAt(path)) << "a crashed or ended instance leaves no marker";
+
+  int fd = markRunningAt(path);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(runningElsewhereAt(path));
+  int second = markRunningAt(path);  // a second launch marks as well
+  EXPECT_GE(second, 0);
+  EXPECT_TRUE(runningElsewhereAt(path)) << "the probe must not steal or drop the lock";
+  ::close(fd);
+  ::close(second);
+  EXPECT_FALSE(runningElsewhereAt(path));
+}
+
+TEST(RunningMarker, RefusesASymlinkPlantedUnderItsName) {
+  tempDir dir;
+  const auto target = dir.path / "victim";
+  std::ofstream(target) << "keep";
+  const auto link = dir.path / "marker.lock";
+  fs::create_symlink(target, link);
+  EXPECT_EQ(markRunningAt(link.string()), -1);
+  EXPECT_FALSE(runningElsewhereAt(link.string()));
+}
+
+TEST(Fatal, FormatsAndEndsWithStatus1) {
+  EXPECT_EQ(formatMessage("Datendatei: %v", "mkdir /x: Keine Berechtigung"), "Datendatei: mkdir /x: Keine Berechtigung");
+  EXPECT_EQ(formatMessage("a %v b %v %", "X"), "a X b X %");
+  EXPECT_EXIT(fatal("Datendatei: %v", "kaputt"), ::testing::ExitedWithCode(1), "^Datendatei: kaputt\n$");
+}
+
+}  // namespace
