@@ -627,6 +627,127 @@
     return undefined;
   }
 
+  // ---------------------------------------------------------------- shoes, socks, shirts
+
+  var INCH = 2.54;
+
+  // Sock bands of EU sizes [from, to].
+  var SOCKS = [[19, 22], [23, 26], [27, 30], [31, 34], [35, 38], [39, 42], [43, 46], [47, 50]];
+
+  // Collar size in inches by collar size in whole cm.
+  var collarInch = {
+    35: 14, 36: 14, 37: 14.5, 38: 15, 39: 15.5, 40: 15.75, 41: 16, 42: 16.5,
+    43: 17, 44: 17.5, 45: 17.75, 46: 18, 47: 18.5, 48: 19, 49: 19.25, 50: 19.75
+  };
+
+  // Collar letters by the largest collar size in cm they cover; above the last, "3XL".
+  var COLLAR_LETTERS = [[36, 'XS'], [38, 'S'], [40, 'M'], [42, 'L'], [44, 'XL'], [46, 'XXL']];
+
+  var SLEEVES = [[61, 'kurzer Arm (≈ 59–61)'], [66, 'Normal (64/65)'], [70, 'Extralang (69)']];
+
+  // Width classes by foot breadth ÷ length: [ratio below, name, women, men, children].
+  var WIDTHS = [
+    [0.355, 'schmal', 'E–F', 'F', 'S'],
+    [0.385, 'normal', 'F–G', 'G', 'M'],
+    [0.41, 'weit', 'H', 'H', 'W'],
+    [Infinity, 'sehr weit', 'K', 'K', 'W']
+  ];
+
+  function socksFromEU(eu) {
+    var n = val(eu);
+    if (n === undefined) return DASH;
+    for (var i = 0; i < SOCKS.length; i++) {
+      if (SOCKS[i][0] - 0.5 <= n && n <= SOCKS[i][1] + 0.5) return SOCKS[i][0] + '–' + SOCKS[i][1];
+    }
+    return DASH;
+  }
+
+  // Every shoe system follows from the last: last = EU ÷ 1.5 cm, foot = last − 1.5 cm.
+  function shoeFromEU(eu) {
+    var n = val(eu);
+    if (n === undefined) return undefined;
+    var last = n / 1.5;
+    var raw = last / INCH * 3 - 25;
+    var foot = fmtNum(round(last - 1.5, 0.5));
+    var rows = [row('EU / DE', fmtNum(n))];
+    if (raw >= 0.75) {
+      var uk = round(raw, 0.5);
+      rows.push(row('UK', half(uk)), row('US Herren', half(uk + 1)), row('US Damen', half(uk + 2.5)));
+    } else {
+      var ukKid = round(last / INCH * 3 - 12, 0.5);
+      rows.push(row('UK', half(ukKid) + ' (Kinder)'), row('US', half(ukKid + 0.5) + ' (Kinder)'));
+    }
+    rows.push(row('Fußlänge (Mondopoint)', foot + ' cm'), row('JP', foot), row('Socken', socksFromEU(n)));
+    return rows;
+  }
+
+  // EU size for a foot length: 1.5 cm of room in front of the toes.
+  function euFromFoot(footCm) {
+    var n = val(footCm);
+    return n === undefined ? undefined : round((n + 1.5) * 1.5, 0.5);
+  }
+
+  // EU size for a UK size (UK 0 is a real size, so zero is not absent here).
+  function euFromUK(uk, kids) {
+    var n = toNum(uk);
+    if (n !== n) return undefined;
+    var lastInch = (n + (kids ? 12 : 25)) / 3;
+    return round(lastInch * INCH * 1.5, 0.5);
+  }
+
+  function shoeWidth(kind, len, breite) {
+    var l = val(len);
+    var b = val(breite);
+    if (l === undefined || b === undefined) return undefined;
+    var r = b / l;
+    var cls = 0;
+    while (r >= WIDTHS[cls][0] - EPS) cls++;
+    var w = WIDTHS[cls];
+    var kinderKind = kind === 'kinder';
+    return {
+      cls: cls,
+      name: w[1],
+      code: kinderKind ? w[4] : kind === 'herren' ? w[3] : w[2],
+      system: kinderKind ? 'WMS' : 'Weite',
+      ratio: r
+    };
+  }
+
+  function sleeveClass(cm) {
+    var n = val(cm);
+    if (n === undefined) return '';
+    for (var i = 0; i < SLEEVES.length; i++) {
+      if (n <= SLEEVES[i][0] + EPS) return SLEEVES[i][1];
+    }
+    return 'Superlang (72)';
+  }
+
+  function collarLetter(cm) {
+    for (var i = 0; i < COLLAR_LETTERS.length; i++) {
+      if (cm <= COLLAR_LETTERS[i][0] + EPS) return COLLAR_LETTERS[i][1];
+    }
+    return '3XL';
+  }
+
+  function isHalfStep(v) {
+    return Math.abs(v * 2 - Math.round(v * 2)) < EPS;
+  }
+
+  function shirtFromCollar(cm, arm) {
+    var n = val(cm);
+    if (n === undefined) return undefined;
+    var whole = Math.round(n);
+    var inch = has(collarInch, whole) ? collarInch[whole] : round(n / INCH, 0.25);
+    var rows = [
+      row('Kragenweite DE / EU', fmtNum(n) + ' cm'),
+      row('UK / US (Zoll)', isHalfStep(inch) ? half(inch) : fmtNum(inch, 2)),
+      row('International', collarLetter(n))
+    ];
+    var a = val(arm);
+    if (a !== undefined) rows.push(row('Ärmellänge', fmtNum(a) + ' cm · ' + sleeveClass(a)));
+    return rows;
+  }
+
   // ---------------------------------------------------------------- export
 
   var Sizes = {
@@ -642,6 +763,12 @@
     kinderGroessen: freeze(kinderGroessen),
     clothingSizesDamen: freeze(clothingSizesDamen),
     clothingSizesHerren: freeze(clothingSizesHerren),
+    shoeFromEU: shoeFromEU,
+    euFromFoot: euFromFoot,
+    euFromUK: euFromUK,
+    socksFromEU: socksFromEU,
+    shirtFromCollar: shirtFromCollar,
+    sleeveClass: sleeveClass,
     measures: freeze(measures),
     variant: variant,
     laengeFromHeight: laengeFromHeight,
@@ -650,6 +777,7 @@
     herrenAllSizes: freeze(herrenAllSizes),
     herrenKurz: freeze(herrenKurz),
     herrenLang: freeze(herrenLang),
+    shoeWidth: shoeWidth,
     plausible: plausible,
     relationWarnings: relationWarnings,
     cleanMeasures: cleanMeasures,
