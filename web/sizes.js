@@ -748,6 +748,179 @@
     return rows;
   }
 
+  // ---------------------------------------------------------------- jeans, bras, rings, hats, gloves
+
+  // Jeans width W → German size; women's double sizes where a W lies between two sizes.
+  var jeansDamen = {
+    24: '32', 25: '32', 26: '34', 27: '34/36', 28: '36', 29: '38', 30: '38/40', 31: '40', 32: '40/42',
+    33: '42', 34: '44', 35: '44/46', 36: '46', 37: '46/48', 38: '48', 39: '48/50', 40: '50', 42: '52', 44: '54'
+  };
+  var jeansHerren = {
+    28: 42, 29: 44, 30: 46, 31: 46, 32: 48, 33: 50, 34: 50, 36: 52, 38: 54, 40: 56, 42: 58, 44: 60, 46: 62
+  };
+
+  // Women's waist range in cm per W, after a retailer's table: [W, low, high].
+  var jeansWaistDamen = [
+    [25, 61, 63], [26, 64, 66], [27, 65.5, 68], [28, 67, 70], [29, 71, 74], [30, 73, 76],
+    [31, 75, 78], [32, 77, 80], [33, 79, 82], [34, 83, 87], [35, 85.5, 90], [36, 88, 93],
+    [37, 91, 96], [38, 94, 99], [39, 97, 102.5], [40, 100, 106], [42, 107, 112], [44, 113, 119]
+  ].map(function (r) { return { w: r[0], mid: (r[1] + r[2]) / 2 }; });
+
+  var cupsDE = ['AA', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K'];
+  var cupsUK = ['AA', 'A', 'B', 'C', 'D', 'DD', 'E', 'F', 'FF', 'G', 'GG', 'H'];
+  var cupsUS = ['AA', 'A', 'B', 'C', 'D', 'DD/E', 'DDD/F', 'G', 'H', 'I', 'J', 'K'];
+  var BAND_MIN = 60;
+  var BAND_MAX = 120;
+
+  var UK_LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+
+  // Hat letters by head circumference: below the bound in cm.
+  var HAT_LETTERS = [[54, 'XS'], [56, 'S'], [58, 'M'], [60, 'L'], [62, 'XL']];
+
+  // Glove letters: the largest glove size in inches each letter covers; the last letter is open.
+  var GLOVE_HERREN = [[7.5, 'XS'], [8, 'S'], [8.5, 'M'], [9, 'L'], [9.5, 'XL'], [10, 'XXL'], [Infinity, '3XL']];
+  var GLOVE_DAMEN = [[6, 'XS'], [6.5, 'S'], [7, 'M'], [7.5, 'L'], [8, 'XL'], [Infinity, 'XXL']];
+
+  function sortedKeys(table) {
+    return Object.keys(table).map(Number).sort(function (a, b) { return a - b; });
+  }
+  var jeansDamenW = sortedKeys(jeansDamen);
+  var jeansHerrenW = sortedKeys(jeansHerren);
+
+  function jeans(w, l, kind) {
+    var W = val(w);
+    var L = val(l);
+    if (W === undefined && L === undefined) return undefined;
+    var rows = [];
+    if (W !== undefined) {
+      rows.push(row('Weite W', 'W' + plain(W) + ' (≈ ' + fmtNum(W * INCH, 0) + ' cm Bund)'));
+      if (kind !== 'kinder') {
+        var men = kind === 'herren';
+        var entry = String((men ? jeansHerren : jeansDamen)[nearest(men ? jeansHerrenW : jeansDamenW, W)]);
+        rows.push(row('Konfektion DE (Richtwert)', entry));
+        var letters = men ? intlHerren : intlDamen;
+        var first = parseInt(entry, 10);
+        if (has(letters, first)) rows.push(row('International', letters[first]));
+      }
+    }
+    if (L !== undefined) rows.push(row('Länge L', 'L' + plain(L) + ' (≈ ' + fmtNum(L * INCH, 0) + ' cm Innenbein)'));
+    return rows;
+  }
+
+  // The W for a waist circumference: women by the mid-points of the retailer's ranges.
+  function jeansWFromWaist(kind, cm) {
+    var n = val(cm);
+    if (n === undefined) return undefined;
+    if (kind === 'damen') return nearest(jeansWaistDamen, n, 'mid').w;
+    return round(n / INCH);
+  }
+
+  function cupIndex(cup) {
+    return typeof cup === 'string' ? cupsDE.indexOf(cup) : -1;
+  }
+
+  function bra(band, cup) {
+    var b = val(band);
+    var i = cupIndex(typeof cup === 'string' ? cup.toUpperCase() : cup);
+    if (b === undefined || i < 0) return undefined;
+    var ukBand = plain(b / 2.5 + 4);
+    var itBand = (b - 65) / 5;
+    return [
+      row('DE / EU / AT', plain(b) + cupsDE[i]),
+      row('FR / BE / ES', plain(b + 15) + cupsDE[i]),
+      row('IT', (itBand < 0 ? '0' : plain(itBand)) + ' ' + cupsDE[i]),
+      row('UK / AUS', ukBand + cupsUK[i]),
+      row('US', ukBand + cupsUS[i])
+    ];
+  }
+
+  // {band, cup}: the under-bust to the nearest 5 cm, and one cup per 2 cm of difference above 10.
+  function braFromBody(unterbrust, brust) {
+    var u = val(unterbrust);
+    var b = val(brust);
+    if (u === undefined || b === undefined || b <= u) return undefined;
+    var band = Math.max(BAND_MIN, round(u, 5));
+    var pos = Math.floor((b - u - 10) / 2 + EPS);
+    return { band: band, cup: cupsDE[Math.min(11, Math.max(0, pos))] };
+  }
+
+  // Sister sizes: one band up with one cup down, then one band down with one cup up.
+  function braSisters(band, cup) {
+    var b = val(band);
+    var i = cupIndex(cup);
+    var out = [];
+    if (b === undefined || i < 0) return out;
+    if (i > 0 && b + 5 <= BAND_MAX) out.push(plain(b + 5) + cupsDE[i - 1]);
+    if (i < 11 && b - 5 >= BAND_MIN) out.push(plain(b - 5) + cupsDE[i + 1]);
+    return out;
+  }
+
+  function ringUK(pos) {
+    if (pos < 0) return DASH;
+    if (pos >= 26) return 'Z+' + half(pos - 25);
+    var i = Math.floor(pos);
+    return UK_LETTERS.charAt(i) + (pos - i > 0.25 ? '½' : '');
+  }
+
+  // u is the inner circumference in mm; US 0 is 11.63 mm across, each step 0.8128 mm more.
+  function ring(umfangMm) {
+    var u = val(umfangMm);
+    if (u === undefined) return undefined;
+    var d = u / Math.PI;
+    var us = round((d - 11.63) / 0.8128, 0.25);
+    var pos = round(2 * us - 0.5, 0.5);
+    return [
+      row('DE / AT (Umfang mm)', fmtNum(u, 1)),
+      row('Innendurchmesser', fmtNum(d, 1) + ' mm'),
+      row('US / CA', isHalfStep(us) ? half(us) : fmtNum(us, 2)),
+      row('UK / AUS', ringUK(pos)),
+      row('FR / IT / ES / CH', fmtNum(u - 40, 1)),
+      row('JP', plain(Math.max(1, round(us * 2.4 - 2.8))))
+    ];
+  }
+
+  function gcd(a, b) {
+    return b ? gcd(b, a % b) : a;
+  }
+
+  // A hat size in eighths of an inch: "7", "7 1/8", "7 1/2".
+  function eighths(v) {
+    var whole = Math.floor(v);
+    var e = round((v - whole) * 8);
+    if (e === 0) return plain(whole);
+    if (e === 8) return plain(whole + 1);
+    var g = gcd(e, 8);
+    return plain(whole) + ' ' + e / g + '/' + 8 / g;
+  }
+
+  function hat(cm) {
+    var n = val(cm);
+    if (n === undefined) return undefined;
+    var us = n / INCH / Math.PI;
+    var letter = 'XXL';
+    for (var i = HAT_LETTERS.length - 1; i >= 0; i--) if (n < HAT_LETTERS[i][0]) letter = HAT_LETTERS[i][1];
+    return [
+      row('DE / EU (cm)', fmtNum(n)),
+      row('US', eighths(us)),
+      row('UK', eighths(us - 1 / 8)),
+      row('International', letter)
+    ];
+  }
+
+  function glove(cm, kind) {
+    var n = val(cm);
+    if (n === undefined) return undefined;
+    var size = round(n / INCH, 0.5);
+    var bounds = kind === 'herren' ? GLOVE_HERREN : GLOVE_DAMEN;
+    var i = 0;
+    while (size > bounds[i][0]) i++;
+    return [
+      row('Handumfang', fmtNum(n) + ' cm'),
+      row('Handschuhgröße (Zoll)', half(size)),
+      row('International', bounds[i][1])
+    ];
+  }
+
   // ---------------------------------------------------------------- export
 
   var Sizes = {
@@ -769,6 +942,14 @@
     socksFromEU: socksFromEU,
     shirtFromCollar: shirtFromCollar,
     sleeveClass: sleeveClass,
+    jeans: jeans,
+    bra: bra,
+    braFromBody: braFromBody,
+    braSisters: braSisters,
+    cupsDE: freeze(cupsDE),
+    ring: ring,
+    hat: hat,
+    glove: glove,
     measures: freeze(measures),
     variant: variant,
     laengeFromHeight: laengeFromHeight,
