@@ -295,7 +295,7 @@
 
   // Runs of one colour and finder-like windows along one row or column.
   function linePenalty(dark, start, step, n) {
-    let score = 0, colour = -1, run = 0, window = 0;
+    let score = 0, colour = -1, run = 0, last11 = 0;
     for (let k = 0; k < n; k++) {
       const c = dark[start + k * step];
       if (c === colour) {
@@ -306,8 +306,8 @@
         colour = c;
         run = 1;
       }
-      window = ((window << 1) | c) & 0x7ff;
-      if (k >= 10 && (window === FINDER_LIKE || window === FINDER_LIKE_BACK)) score += 40;
+      last11 = ((last11 << 1) | c) & 0x7ff;
+      if (k >= 10 && (last11 === FINDER_LIKE || last11 === FINDER_LIKE_BACK)) score += 40;
     }
     return score;
   }
@@ -319,16 +319,43 @@
       score += linePenalty(d, i * n, 1, n);
       score += linePenalty(d, i, n, n);
     }
-    for (let y = 0; y < n - 1; y++) {
-      for (let x = 0; x < n - 1; x++) {
+    for (let y = 0; y < n; y++) {
+      for (let x = 0; x < n; x++) {
         const i = y * n + x, c = d[i];
-        if (c === d[i + 1] && c === d[i + n] && c === d[i + n + 1]) score += 3;
+        darkCount += c;
+        if (x < n - 1 && y < n - 1 && c === d[i + 1] && c === d[i + n] && c === d[i + n + 1]) {
+          score += 3;
+        }
       }
     }
-    for (let i = 0; i < n * n; i++) darkCount += d[i];
     // floor(|p − 50| / 5) with p = 100·dark/total, kept in integers so it is exact
     score += Math.floor(Math.abs(100 * darkCount - 50 * n * n) / (5 * n * n)) * 10;
     return score;
+  }
+
+  // All eight masks are scored even when one is forced, so `penalties` is always complete.
+  // On equal scores the lower mask number wins.
+  function chooseMask(base, forced) {
+    const penalties = [];
+    let grid = null, mask = -1;
+    for (let m = 0; m < 8; m++) {
+      const g = applyMask(base, m);
+      penalties.push(penalty(g));
+      const wins = forced === undefined ? (grid === null || penalties[m] < penalties[mask])
+        : m === forced;
+      if (wins) { grid = g; mask = m; }
+    }
+    return { grid, mask, penalties };
+  }
+
+  function toRows(g) {
+    const rows = [];
+    for (let y = 0; y < g.n; y++) {
+      const row = [];
+      for (let x = 0; x < g.n; x++) row.push(g.dark[y * g.n + x] === 1);
+      rows.push(row);
+    }
+    return rows;
   }
 
   // ---- public ----
@@ -351,28 +378,14 @@
     const base = newGrid(17 + 4 * version);
     drawFunctionPatterns(base, version);
     placeData(base, interleave(blocks).concat(interleave(ecBlocks)));
-
-    const penalties = [];
-    let best = null, bestMask = -1;
-    for (let mask = 0; mask < 8; mask++) {
-      const g = applyMask(base, mask);
-      penalties.push(penalty(g));
-      const wins = forced === undefined ? (best === null || penalties[mask] < penalties[bestMask])
-        : mask === forced;
-      if (wins) { best = g; bestMask = mask; }
-    }
+    const chosen = chooseMask(base, forced);
     if (opts.info && typeof opts.info === 'object') {
       Object.assign(opts.info, {
-        version, mask: bestMask, dataCodewords: data, ecCodewords: [].concat(...ecBlocks), penalties,
+        version, mask: chosen.mask, dataCodewords: data, ecCodewords: [].concat(...ecBlocks),
+        penalties: chosen.penalties,
       });
     }
-    const n = best.n, rows = [];
-    for (let y = 0; y < n; y++) {
-      const row = [];
-      for (let x = 0; x < n; x++) row.push(best.dark[y * n + x] === 1);
-      rows.push(row);
-    }
-    return rows;
+    return toRows(chosen.grid);
   }
 
   function attr(value) {
