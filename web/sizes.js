@@ -921,6 +921,146 @@
     ];
   }
 
+  // ---------------------------------------------------------------- measurement age and growth
+
+  var MONTH_DAYS = 30.44;
+  var DAY_MS = 86400000;
+  var FOOT_KEYS = { fussLinks: true, fussRechts: true, fussBreite: true };
+
+  // Days since 1970-01-01 of a YYYY-MM-DD date, or undefined. Counted in UTC so that the local
+  // time zone and daylight saving never shift a day.
+  function dayNumber(date) {
+    var m = typeof date === 'string' ? /^(\d{4})-(\d{2})-(\d{2})$/.exec(date) : null;
+    if (!m) return undefined;
+    var y = Number(m[1]);
+    var mo = Number(m[2]) - 1;
+    var d = Number(m[3]);
+    var t = new Date(Date.UTC(y, mo, d));
+    t.setUTCFullYear(y); // Date.UTC reads years 0–99 as 1900–1999
+    if (t.getUTCMonth() !== mo || t.getUTCDate() !== d) return undefined;
+    return Math.round(t.getTime() / DAY_MS);
+  }
+
+  function dateText(days) {
+    var t = new Date(days * DAY_MS);
+    var y = t.getUTCFullYear();
+    return (y < 1000 ? ('000' + y).slice(-4) : String(y)) + '-' +
+      ('0' + (t.getUTCMonth() + 1)).slice(-2) + '-' + ('0' + t.getUTCDate()).slice(-2);
+  }
+
+  function monthsBetween(a, b) {
+    var da = dayNumber(a);
+    var db = dayNumber(b);
+    if (da === undefined || db === undefined) return undefined;
+    return (db - da) / MONTH_DAYS;
+  }
+
+  // The calendar date m months (of 30.44 days, rounded to whole days) after date.
+  function addMonths(date, m) {
+    var d = dayNumber(date);
+    return d === undefined ? undefined : dateText(d + Math.round(m * MONTH_DAYS));
+  }
+
+  function staleLimit(kind, key) {
+    if (kind === 'kinder') return has(FOOT_KEYS, key) ? 3 : 6;
+    return key === 'gewicht' ? 6 : 12;
+  }
+
+  function staleness(kind, key, date, today) {
+    if (!date) return undefined;
+    var months = monthsBetween(date, today);
+    var limit = staleLimit(kind, key);
+    if (months === undefined || !(months > limit)) return undefined;
+    return { months: Math.floor(months), limit: limit };
+  }
+
+  // Growth in cm per month from the first and last dated value of a measure, or the default
+  // when the history is too short or gives an implausible rate.
+  function growthRate(p, key, def) {
+    var points = [];
+    (Array.isArray(p.history) ? p.history : []).forEach(function (h) {
+      if (!h || h.key !== key) return;
+      var day = dayNumber(h.date);
+      var v = val(h.value);
+      if (day !== undefined && v !== undefined) points.push({ day: day, v: v });
+    });
+    var cur = val(p.measures && p.measures[key]);
+    var curDay = dayNumber(p.measuredAt && p.measuredAt[key]);
+    if (cur !== undefined && curDay !== undefined) points.push({ day: curDay, v: cur });
+    // Array sort is stable: on equal dates the current value stays last.
+    points.sort(function (a, b) { return a.day - b.day; });
+    if (points.length >= 2) {
+      var first = points[0];
+      var last = points[points.length - 1];
+      var span = (last.day - first.day) / MONTH_DAYS;
+      var rate = (last.v - first.v) / span;
+      if (span >= 2 && rate > 0 && rate < def * 4) return { rate: rate, from: 'aus deinem Verlauf' };
+    }
+    return { rate: def, from: 'Richtwert' };
+  }
+
+  // Measured value, date, age in months, rate and today's estimate of one measure, or undefined.
+  function estimate(p, key, def, today) {
+    var measured = val(p.measures && p.measures[key]);
+    var date = p.measuredAt && p.measuredAt[key];
+    var months = monthsBetween(date, today);
+    if (measured === undefined || months === undefined) return undefined;
+    var r = growthRate(p, key, def);
+    var age = Math.max(0, months);
+    return {
+      measured: measured, date: date, age: age, rate: r.rate, rateFrom: r.from,
+      est: measured + r.rate * age
+    };
+  }
+
+  function footForecast(p, today) {
+    var m = p.measures || {};
+    var side = (val(m.fussLinks) || 0) >= (val(m.fussRechts) || 0) ? 'fussLinks' : 'fussRechts';
+    var f = estimate(p, side, 0.1, today);
+    if (!f) return undefined;
+    f.buyEU = round((f.est + 1.5) * 1.5, 0.5);
+    var size = val(p.sizes && p.sizes.schuh);
+    if (size !== undefined) {
+      // Too small once less than 1 cm of room is left in front of the toes.
+      var limit = size / 1.5 - 1;
+      f.current = size;
+      f.tooSmall = f.est >= limit;
+      f.fitsUntil = f.tooSmall ? today : addMonths(today, (limit - f.est) / f.rate);
+    }
+    return f;
+  }
+
+  function heightForecast(p, today) {
+    var h = estimate(p, 'koerpergroesse', 0.5, today);
+    if (!h) return undefined;
+    // The size that still fits the height six months ahead.
+    h.buySize = kinderFromHeight(h.est + h.rate * 6);
+    var size = val(p.sizes && p.sizes.oberteil);
+    if (size !== undefined) {
+      var limit = size + 2;
+      h.current = size;
+      h.tooSmall = h.est > limit;
+      h.fitsUntil = h.tooSmall ? today : addMonths(today, (limit - h.est) / h.rate);
+      h.next = undefined;
+      for (var i = 0; i < kinder.length && h.next === undefined; i++) {
+        if (kinder[i].cm > size) h.next = kinder[i].cm;
+      }
+    }
+    return h;
+  }
+
+  // Forecast for a child: {foot, height}, each part only when it can be computed.
+  function growth(p, today) {
+    if (!p || p.kind !== 'kinder' || dayNumber(today) === undefined) return undefined;
+    var foot = footForecast(p, today);
+    var height = heightForecast(p, today);
+    if (!foot && !height) return undefined;
+    var out = {};
+    if (foot) out.foot = foot;
+    if (height) out.height = height;
+    return out;
+  }
+
   // ---------------------------------------------------------------- export
 
   var Sizes = {
@@ -962,6 +1102,10 @@
     plausible: plausible,
     relationWarnings: relationWarnings,
     cleanMeasures: cleanMeasures,
+    staleness: staleness,
+    staleLimit: staleLimit,
+    growth: growth,
+    monthsBetween: monthsBetween,
     kinder: freeze(kinder)
   };
 
