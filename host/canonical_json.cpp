@@ -1,0 +1,224 @@
+#include "canonical_json.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Bytes the string writer must look at; everything else is copied in runs.
+struct EscapeTable {
+  bool special[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) special[c] = true;
+    special[static_cast<unsigned char>('"')] = true;
+    special[static_cast<unsigned char>('\\')] = true;
+    special[static_cast<unsigned char>('<')] = true;
+    special[static_cast<unsigned char>('>')] = true;
+    special[static_cast<unsigned char>('&')] = true;
+    special[0xE2] = true;  // may start U+2028 or U+2029
+    special[0xED] = true;  // may start a lone surrogate kept from a \u escape
+  }
+};
+constexpr EscapeTable kEscape;
+
+const char kHex[] = "0123456789abcdef";
+
+void appendU(std::string& out, unsigned v) {
+  char b[6] = {'\\', 'u', kHex[(v >> 12) & 15], kHex[(v >> 8) & 15], kHex[(v >> 4) & 15], kHex[v & 15]};
+  out.append(b, 6);
+}
+
+class Writer {
+ public:
+  Writer(const JsonTree& tree, std::string& out) : tree_(tree), out_(out) {}
+
+  void value(const JsonTree::Node& n, int depth) {
+    switch (n.kind) {
+      case JsonTree::Kind::Null:
+        out_ += "null";
+        break;
+      case JsonTree::Kind::False:
+        out_ += "false";
+        break;
+      case JsonTree::Kind::True:
+        out_ += "true";
+        break;
+      case JsonTree::Kind::Number:
+        appendJsNumber(out_, n.number);
+        break;
+      case JsonTree::Kind::String:
+        appendJsonString(out_, tree_.string(n));
+        break;
+      case JsonTree::Kind::Array: {
+        if (n.count == 0) {
+          out_ += "[]";
+          break;
+        }
+        out_ += '[';
+        const std::uint32_t* items = tree_.items(n);
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+          if (i) out_ += ',';
+          newline(depth + 1);
+          value(tree_.node(items[i]), depth + 1);
+        }
+        newline(depth);
+        out_ += ']';
+        break;
+      }
+      case JsonTree::Kind::Object: {
+        if (n.count == 0) {
+          out_ += "{}";
+          break;
+        }
+        out_ += '{';
+        const JsonTree::Member* members = tree_.members(n);
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+          if (i) out_ += ',';
+          newline(depth + 1);
+          appendJsonString(out_, tree_.key(members[i]));
+          out_ += ": ";
+          value(tree_.node(members[i].value), depth + 1);
+        }
+        newline(depth);
+        out_ += '}';
+        break;
+      }
+    }
+  }
+
+ private:
+  void newline(int depth) {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(depth) * 2, ' ');
+  }
+
+  const JsonTree& tree_;
+  std::string& out_;
+};
+
+}  // namespace
+
+void appendJsNumber(std::string& out, double d) {
+  if (d == 0) {  // also -0, which the page writes as 0
+    out += '0';
+    return;
+  }
+  // The shortest round-trip digits come from the scientific form; the fixed form would
+  // print the exact binary value's digits (123456789012345683968 for 1.2345678901234568e20).
+  char buf[40];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  const char* p = buf;
+  if (*p == '-') {
+    out += '-';
+    ++p;
+  }
+  char digits[20];
+  int k = 0;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits[k++] = *p;
+  }
+  ++p;  // 'e'
+  int exponent = 0;
+  std::from_chars(*p == '+' ? p + 1 : p, r.ptr, exponent);
+  int n = exponent + 1;  // d = 0.digits × 10^n
+  if (k <= n && n <= 21) {
+    out.append(digits, k);
+    out.append(static_cast<std::size_t>(n - k), '0');
+  } else if (0 < n && n <= 21) {
+    out.append(digits, n);
+    out += '.';
+    out.append(digits + n, k - n);
+  } else if (-6 < n && n <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-n), '0');
+    out.append(digits, k);
+  } else {
+    out += digits[0];
+    if (k > 1) {
+      out += '.';
+      out.append(digits + 1, k - 1);
+    }
+    out += 'e';
+    out += n - 1 < 0 ? '-' : '+';
+    out += std::to_string(n - 1 < 0 ? 1 - n : n - 1);
+  }
+}
+
+void appendJsonString(std::string& out, std::string_view s) {
+  out += '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  std::size_t size = s.size(), i = 0;
+  while (i < size) {
+    std::size_t run = i;
+    while (run < size && !kEscape.special[p[run]]) ++run;
+    out.append(s.data() + i, run - i);
+    i = run;
+    if (i >= size) break;
+    unsigned char c = p[i];
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case 0xE2:
+        if (i + 2 < size && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9)) {
+          appendU(out, p[i + 2] == 0xA8 ? 0x2028 : 0x2029);
+          i += 3;
+        } else {
+          out += static_cast<char>(c);
+          ++i;
+        }
+        continue;
+      case 0xED:
+        // ED A0..BF xx only comes from a lone surrogate escape (the reader replaces such
+        // raw bytes); the page's writer writes those as \u escapes.
+        if (i + 2 < size && p[i + 1] >= 0xA0) {
+          appendU(out, 0xD000u | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu));
+          i += 3;
+        } else {
+          out += static_cast<char>(c);
+          ++i;
+        }
+        continue;
+      default:
+        appendU(out, c);
+        break;  // other control characters, "<", ">" and "&"
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+std::string writeCanonical(const JsonTree& tree) {
+  std::string out;
+  // Indentation makes the output larger than the decoded strings; a generous first guess
+  // avoids most regrowth.
+  out.reserve(tree.stringBytes() * 2 + 64);
+  Writer(tree, out).value(tree.root(), 0);
+  return out;
+}
+
+Result<std::string> canonicalJson(std::string_view text) {
+  auto tree = JsonTree::parse(text);
+  if (!tree) return tree.error();
+  if (!tree->numberError().empty()) return Error{tree->numberError()};
+  return writeCanonical(*tree);
+}
