@@ -375,12 +375,15 @@
   function cleanMeasures(m) {
     var out = {};
     if (!m || typeof m !== 'object') return out;
-    Object.keys(m).forEach(function (k) {
+    var keys = Object.keys(m);
+    for (var i = 0; i < keys.length; i++) {
+      var k = keys[i];
       var v = m[k];
-      if (v === undefined || v === null) return;
-      if (plausible(k, toNum(v))) return;
-      Object.defineProperty(out, k, { value: v, enumerable: true, writable: true, configurable: true });
-    });
+      if (v === undefined || v === null || plausible(k, toNum(v))) continue;
+      // A "__proto__" key from parsed JSON must stay a plain entry, not become the prototype.
+      if (k === '__proto__') Object.defineProperty(out, k, { value: v, enumerable: true, writable: true, configurable: true });
+      else out[k] = v;
+    }
     return out;
   }
 
@@ -1061,6 +1064,340 @@
     return out;
   }
 
+  // ---------------------------------------------------------------- size advisor from body measures
+
+  var LAENGE_NOTES = {
+    damen: {
+      kurz: 'Für Frauen unter ca. 165 cm: Ärmel, Hosenbeine und Taillenhöhe passen besser.',
+      lang: 'Für Frauen über ca. 172 cm: längere Ärmel, Beine und Oberkörper.'
+    },
+    herren: {
+      kurz: 'Untersetzte Größen: kürzere Beine und Ärmel, mehr Weite am Bauch.',
+      lang: 'Schlanke Langgrößen: längere Beine und Ärmel.'
+    }
+  };
+
+  function suggestion(key, label, value, from, note, apply) {
+    return { key: key, label: label, value: value, from: from, note: note || '', apply: apply };
+  }
+
+  // The size whose body measure is nearest, or 0 without a measure.
+  function sizeBy(table, key, v) {
+    return v === undefined ? 0 : nearest(table, v, key).de;
+  }
+
+  function isVariantLength(len) {
+    return len === 'kurz' || len === 'lang';
+  }
+
+  function suggestKinder(h) {
+    var size = kinderFromHeight(h);
+    var next;
+    for (var i = 0; i < kinder.length && next === undefined; i++) if (kinder[i].cm > size) next = kinder[i].cm;
+    var nextText = next === undefined ? 'größer' : plain(next);
+    var note = '';
+    if (h - size > 0) note = 'Schon ' + fmtNum(h - size) + ' cm über ' + size + ' – bald ' + nextText;
+    else if (size - h <= 2) note = 'Nur noch ' + fmtNum(size - h) + ' cm Luft – bald ' + nextText;
+    return suggestion('kinder', 'Kindergröße', plain(size), 'Körpergröße (aufgerundet)', note,
+      { oberteil: size, hose: size });
+  }
+
+  // Ready-to-wear size from chest, waist and hip (women), with notes on in-between measures.
+  function suggestKonfektion(kind, body, g, s, len) {
+    var found = [s.top, s.waist, s.hip].filter(function (x) { return x > 0; });
+    if (!found.length) return undefined;
+    var max = Math.max.apply(null, found);
+    var min = Math.min.apply(null, found);
+    var oberteil = s.top || max;
+    var apply = { oberteil: oberteil, hose: s.bottom || max };
+    var from = [];
+    if (s.top) from.push('Oberteil ' + s.top);
+    if (s.bottom) from.push('Hose ' + s.bottom);
+    var notes = [];
+    var b = between(body, 'brust', g.brust);
+    if (g.brust !== undefined && b) {
+      notes.push('Brust ' + fmtNum(g.brust) + ' cm liegt zwischen ' + b.lo + ' und ' + b.hi +
+        ': tailliert oder enger Stoff → ' + b.hi + ', locker geschnitten → ' + b.lo);
+    }
+    var byHip = kind === 'damen' && s.hip >= s.waist;
+    var measure = byHip ? 'huefte' : 'taille';
+    b = between(body, measure, g[measure]);
+    if (g[measure] !== undefined && b) {
+      notes.push((byHip ? 'Hüfte ' : 'Taille ') + fmtNum(g[measure]) + ' cm liegt zwischen ' + b.lo + ' und ' +
+        b.hi + ': mit Stretch → ' + b.lo + ', fester Stoff → ' + b.hi);
+    }
+    var v = isVariantLength(len) ? variant(kind, oberteil, len) : undefined;
+    if (v !== undefined) notes.push(laengeLabel[len] + ': ' + oberteil + ' ≙ ' + plain(v));
+    return suggestion('konfektion', 'Konfektionsgröße', max === min ? plain(max) : min + '–' + max,
+      from.join(' · '), notes.join('\n'), apply);
+  }
+
+  function suggestLaenge(kind, height, len) {
+    var stored = len === 'normal' ? '' : len;
+    var note = len === 'normal' ? '' : LAENGE_NOTES[kind][len];
+    return suggestion('laenge', 'Größenlänge', laengeLabel[len], 'Körpergröße ' + fmtNum(height) + ' cm', note,
+      { laenge: stored, hoseLaenge: stored });
+  }
+
+  function suggestAnzug(g, len) {
+    var jacket = sizeBy(bodyHerren, 'brust', g.brust);
+    var trousers = sizeBy(bodyHerren, 'taille', g.taille);
+    var apply = {};
+    var value = [];
+    if (jacket) {
+      apply.sakko = variant('herren', jacket, len) || jacket;
+      value.push('Sakko ' + apply.sakko);
+    }
+    if (trousers) {
+      apply.anzugHose = variant('herren', trousers, len) || trousers;
+      value.push('Hose ' + apply.anzugHose);
+    }
+    var from = 'Brust / Taille' + (isVariantLength(len) ? ' · ' + laengeLabel[len] : '');
+    var note = jacket && trousers && jacket !== trousers ? 'Sakko und Hose einzeln kaufen (Baukasten-Anzug)' : '';
+    return suggestion('anzug', 'Anzug', value.join(' · '), from, note, apply);
+  }
+
+  function suggestAdult(kind, g, out) {
+    var body = kind === 'herren' ? bodyHerren : bodyDamen;
+    var s = {
+      top: sizeBy(body, 'brust', g.brust),
+      waist: sizeBy(body, 'taille', g.taille),
+      hip: kind === 'damen' ? sizeBy(body, 'huefte', g.huefte) : 0
+    };
+    s.bottom = kind === 'herren' ? s.waist : Math.max(s.hip, s.waist);
+    var len = g.koerpergroesse === undefined ? undefined
+      : laengeFromHeight(kind, g.koerpergroesse, s.top || s.waist);
+
+    var konf = suggestKonfektion(kind, body, g, s, len);
+    if (konf) out.push(konf);
+    if (len) out.push(suggestLaenge(kind, g.koerpergroesse, len));
+    if (g.hals !== undefined) {
+      var c = round(g.hals + 1);
+      out.push(suggestion('kragen', 'Kragenweite', c + ' cm', 'Halsumfang + 1 cm', '', { kragen: c }));
+    }
+    if (g.armlaenge !== undefined) {
+      var a = round(g.armlaenge + 1);
+      out.push(suggestion('hemdArm', 'Hemd-Ärmellänge', a + ' cm', 'Armlänge + 1 cm', sleeveClass(a), { hemdArm: a }));
+    }
+    if (kind === 'herren' && (g.brust !== undefined || g.taille !== undefined)) out.push(suggestAnzug(g, len));
+    if (g.taille !== undefined) {
+      var w = jeansWFromWaist(kind, g.taille);
+      out.push(suggestion('jeansW', 'Jeans-Weite', 'W' + w, 'Taillenumfang', '', { jeansW: w }));
+    }
+    if (g.innenbein !== undefined) {
+      var l = round(g.innenbein / INCH);
+      out.push(suggestion('jeansL', 'Jeans-Länge', 'L' + l, 'Innenbeinlänge', '', { jeansL: l }));
+    }
+    var bh = kind === 'damen' ? braFromBody(g.unterbrust, g.brust) : undefined;
+    if (bh) {
+      out.push(suggestion('bh', 'BH-Größe', bh.band + bh.cup, 'Unterbrust / Brust',
+        'Schwestergrößen: ' + braSisters(bh.band, bh.cup).join(', '), { braBand: bh.band, braCup: bh.cup }));
+    }
+  }
+
+  // Shoes, hat, gloves and ring: the same for every kind.
+  function suggestTail(kind, g, out) {
+    var foot = Math.max(g.fussLinks || 0, g.fussRechts || 0);
+    if (foot > 0) {
+      var eu = euFromFoot(foot);
+      var w = shoeWidth(kind, foot, g.fussBreite);
+      out.push(suggestion('schuh', 'Schuhgröße', fmtNum(eu), 'längerer Fuß + 1,5 cm',
+        w ? 'Weite: ' + w.name + ' (' + w.system + ' ' + w.code + ')' : '', { schuh: eu }));
+    }
+    if (g.kopf !== undefined) {
+      var h = round(g.kopf);
+      out.push(suggestion('hut', 'Hut / Mütze', plain(h), 'Kopfumfang', '', { hut: h }));
+    }
+    if (g.hand !== undefined) {
+      var size = round(g.hand / INCH, 0.5);
+      out.push(suggestion('handschuh', 'Handschuh', half(size), 'Handumfang', '', { handschuh: size }));
+    }
+    if (g.ringfinger !== undefined) {
+      var r = round(g.ringfinger);
+      out.push(suggestion('ring', 'Ringgröße', plain(r), 'Fingerumfang', '', { ring: r }));
+    }
+  }
+
+  var ADVISOR_KEYS = ['koerpergroesse', 'hals', 'brust', 'unterbrust', 'taille', 'armlaenge', 'huefte',
+    'innenbein', 'fussLinks', 'fussRechts', 'fussBreite', 'kopf', 'hand', 'ringfinger'];
+
+  // Suggested sizes from a person's measures; implausible and absent measures are not used.
+  function suggest(kind, raw) {
+    var clean = cleanMeasures(raw);
+    var g = {};
+    for (var i = 0; i < ADVISOR_KEYS.length; i++) g[ADVISOR_KEYS[i]] = val(clean[ADVISOR_KEYS[i]]);
+    var out = [];
+    if (kind === 'kinder') {
+      if (g.koerpergroesse !== undefined) out.push(suggestKinder(g.koerpergroesse));
+    } else if (kind === 'damen' || kind === 'herren') {
+      suggestAdult(kind, g, out);
+    }
+    suggestTail(kind, g, out);
+    return out;
+  }
+
+  // ---------------------------------------------------------------- garment advisor
+
+  function field(k, label, unit, lo, hi, optional, hint) {
+    var f = { k: k, label: label, unit: unit, range: [lo, hi] };
+    if (optional) f.optional = true;
+    f.hint = hint;
+    return f;
+  }
+
+  var ALL_KINDS = ['damen', 'herren', 'kinder'];
+
+  var GARMENTS = {
+    oberteil: {
+      label: 'Oberteil (T-Shirt, Pullover, Bluse)',
+      kinds: ALL_KINDS.slice(),
+      fields: [
+        field('brustBreite', 'Brustbreite (flach)', 'cm', 20, 90, false,
+          'Liegend, 2 cm unter den Achseln von Seitennaht zu Seitennaht'),
+        field('aermel', 'Ärmellänge', 'cm', 40, 95, true,
+          'Nur bei langen Ärmeln: von der Schulternaht bis zum Ärmelende')
+      ],
+      fit: {
+        label: 'Wie sitzt es?',
+        options: [['eng', 'eng anliegend'], ['normal', 'normal'], ['weit', 'locker / oversize']],
+        def: 'normal'
+      }
+    },
+    hemd: {
+      label: 'Hemd / Bluse mit Kragen',
+      kinds: ['damen', 'herren'],
+      fields: [
+        field('kragen', 'Kragenweite', 'cm', 28, 55, false,
+          'Kragen öffnen und flach legen: Mitte Knopf bis Ende Knopfloch'),
+        field('aermel', 'Ärmellänge', 'cm', 40, 95, true, 'Von der Schulternaht bis zum Manschettenende')
+      ]
+    },
+    hose: {
+      label: 'Hose / Jeans',
+      kinds: ALL_KINDS.slice(),
+      fields: [
+        field('bundBreite', 'Bundweite (flach)', 'cm', 20, 80, false, 'Hose geschlossen, Bund flach von Kante zu Kante'),
+        field('hueftBreite', 'Hüftweite (flach)', 'cm', 25, 90, true, 'Breiteste Stelle, etwa 18–20 cm unter dem Bund'),
+        field('innenbein', 'Innenbeinlänge', 'cm', 20, 105, true, 'Von der Schrittnaht bis zum Saum')
+      ],
+      fit: {
+        label: 'Stoff',
+        options: [['fest', 'fester Stoff'], ['stretch', 'mit Stretch']],
+        def: 'fest'
+      }
+    },
+    schuh: {
+      label: 'Schuhe',
+      kinds: ALL_KINDS.slice(),
+      fields: [
+        field('innensohle', 'Länge der Innensohle', 'cm', 9, 36, false,
+          'Einlegesohle herausnehmen, von der Ferse bis zur Spitze messen')
+      ]
+    },
+    ring: {
+      label: 'Ring',
+      kinds: ALL_KINDS.slice(),
+      fields: [field('durchmesser', 'Innendurchmesser', 'mm', 10, 26, false, 'Ring auf ein Lineal legen, innen von Kante zu Kante')]
+    },
+    hut: {
+      label: 'Hut / Mütze',
+      kinds: ALL_KINDS.slice(),
+      fields: [field('innenUmfang', 'Innenumfang', 'cm', 38, 70, false, 'Maßband innen am Schweißband entlang rundherum')]
+    }
+  };
+
+  // Ease of a top in cm of chest circumference, by fit.
+  var TOP_EASE = { eng: 4, normal: 10, weit: 18 };
+
+  // Children's chest circumference in cm by size.
+  var kinderBrust = [
+    [92, 52], [98, 54], [104, 56], [110, 58], [116, 60], [122, 63], [128, 65], [134, 67],
+    [140, 70], [146, 73], [152, 76], [158, 79], [164, 82], [170, 85], [176, 88]
+  ].map(function (r) { return { de: r[0], brust: r[1] }; });
+
+  var MINUS = '\u2212';
+
+  function garmentTop(kind, width, fit) {
+    var f = has(TOP_EASE, fit) ? fit : 'normal';
+    var circ = width * 2;
+    var ease = TOP_EASE[f];
+    var body = circ - ease;
+    var table = kind === 'kinder' ? kinderBrust : kind === 'herren' ? bodyHerren : bodyDamen;
+    var size = sizeBy(table, 'brust', body);
+    var b = kind === 'kinder' ? undefined : between(table, 'brust', body);
+    return suggestion('g-oberteil', 'Oberteile', plain(size),
+      'Umfang ' + fmtNum(circ) + ' cm ' + MINUS + ' ' + ease + ' cm Zugabe ≈ Brust ' + fmtNum(body) + ' cm',
+      b ? 'Zwischen ' + b.lo + ' und ' + b.hi + ': für mehr Spielraum ' + b.hi : '', { oberteil: size });
+  }
+
+  function garmentSleeve(sleeve) {
+    var a = round(sleeve);
+    return suggestion('g-arm', 'Hemd-Ärmellänge', a + ' cm', 'Ärmellänge des Kleidungsstücks', sleeveClass(a),
+      { hemdArm: a });
+  }
+
+  function garmentTrousers(kind, v, fit, out) {
+    var stretch = fit === 'stretch';
+    if (v.bundBreite !== undefined) {
+      var circ = v.bundBreite * 2;
+      var w = round(circ / INCH);
+      out.push(suggestion('g-jeansW', 'Jeans-Weite', 'W' + w, 'Bund ' + fmtNum(circ) + ' cm ÷ 2,54', '', { jeansW: w }));
+      var waist = stretch ? circ + 2 : circ - 2;
+      var hip = v.hueftBreite === undefined ? 0 : v.hueftBreite * 2 - (stretch ? 2 : 6);
+      var men = kind === 'herren';
+      var byWaist = sizeBy(men ? bodyHerren : bodyDamen, 'taille', waist);
+      var byHip = !men && hip ? sizeBy(bodyDamen, 'huefte', hip) : 0;
+      var size = Math.max(byWaist, byHip);
+      out.push(suggestion('g-hose', 'Hosen & Röcke', plain(size),
+        'Taille ≈ ' + fmtNum(waist) + ' cm' + (byHip ? ' · Hüfte ≈ ' + fmtNum(hip) + ' cm' : ''),
+        byHip && byHip !== byWaist ? 'Taille ergibt ' + byWaist + ', Hüfte ' + byHip +
+          ' – die größere Größe ist vorgeschlagen' : '',
+        { hose: size }));
+    }
+    if (v.innenbein !== undefined) {
+      var l = round(v.innenbein / INCH);
+      out.push(suggestion('g-jeansL', 'Jeans-Länge', 'L' + l, 'Innenbein ' + fmtNum(v.innenbein) + ' cm ÷ 2,54', '',
+        { jeansL: l }));
+    }
+  }
+
+  // Sizes from a garment that fits, measured lying flat: the ease is taken off each measure.
+  function fromGarment(kind, type, raw, fit) {
+    if (!has(GARMENTS, type)) return [];
+    var v = {};
+    GARMENTS[type].fields.forEach(function (f) {
+      var n = val(raw && has(raw, f.k) ? raw[f.k] : undefined);
+      if (n !== undefined && n >= f.range[0] && n <= f.range[1]) v[f.k] = n;
+    });
+    var out = [];
+    var sleeve = v.aermel !== undefined && kind !== 'kinder';
+    if (type === 'oberteil') {
+      if (v.brustBreite !== undefined) out.push(garmentTop(kind, v.brustBreite, fit));
+      if (sleeve) out.push(garmentSleeve(v.aermel));
+    } else if (type === 'hemd') {
+      if (sleeve) out.push(garmentSleeve(v.aermel));
+      if (v.kragen !== undefined) {
+        var c = round(v.kragen);
+        out.push(suggestion('g-kragen', 'Kragenweite', c + ' cm', 'Kragen gemessen', '', { kragen: c }));
+      }
+    } else if (type === 'hose') {
+      if (kind !== 'kinder') garmentTrousers(kind, v, fit, out);
+    } else if (type === 'schuh' && v.innensohle !== undefined) {
+      var eu = round(v.innensohle * 1.5, 0.5);
+      var foot = round(v.innensohle - 1.3, 0.1);
+      out.push(suggestion('g-schuh', 'Schuhgröße', fmtNum(eu), 'Innensohle ' + fmtNum(v.innensohle) + ' cm × 1,5',
+        'Passender Fuß etwa ' + fmtNum(foot) + ' cm lang', { schuh: eu }));
+    } else if (type === 'ring' && v.durchmesser !== undefined) {
+      var u = round(v.durchmesser * Math.PI);
+      out.push(suggestion('g-ring', 'Ringgröße', plain(u), 'Ø ' + fmtNum(v.durchmesser) + ' mm × 3,14 = Innenumfang', '',
+        { ring: u }));
+    } else if (type === 'hut' && v.innenUmfang !== undefined) {
+      var h = round(v.innenUmfang);
+      out.push(suggestion('g-hut', 'Hut / Mütze', plain(h), 'Innenumfang = Hutgröße', '', { hut: h }));
+    }
+    return out;
+  }
+
   // ---------------------------------------------------------------- export
 
   var Sizes = {
@@ -1090,6 +1427,7 @@
     ring: ring,
     hat: hat,
     glove: glove,
+    suggest: suggest,
     measures: freeze(measures),
     variant: variant,
     laengeFromHeight: laengeFromHeight,
@@ -1098,6 +1436,8 @@
     herrenAllSizes: freeze(herrenAllSizes),
     herrenKurz: freeze(herrenKurz),
     herrenLang: freeze(herrenLang),
+    GARMENTS: freeze(GARMENTS),
+    fromGarment: fromGarment,
     shoeWidth: shoeWidth,
     plausible: plausible,
     relationWarnings: relationWarnings,

@@ -9,6 +9,19 @@ describe('loading', () => {
     assert.deepEqual(publishedNames('web/sizes.js'), ['Sizes']);
   });
 
+  it('exports the whole interface in its order', () => {
+    assert.deepEqual(Object.keys(S), [
+      'round', 'fmtNum', 'half', 'nearest', 'setDecimal',
+      'clothingDamen', 'clothingHerren', 'clothingKinder', 'kinderFromHeight',
+      'kinderGroessen', 'clothingSizesDamen', 'clothingSizesHerren',
+      'shoeFromEU', 'euFromFoot', 'euFromUK', 'socksFromEU', 'shirtFromCollar', 'sleeveClass',
+      'jeans', 'bra', 'braFromBody', 'braSisters', 'cupsDE', 'ring', 'hat', 'glove', 'suggest', 'measures',
+      'variant', 'laengeFromHeight', 'laengeLabel', 'normalHerren', 'herrenAllSizes', 'herrenKurz', 'herrenLang',
+      'GARMENTS', 'fromGarment', 'shoeWidth', 'plausible', 'relationWarnings', 'cleanMeasures',
+      'staleness', 'staleLimit', 'growth', 'monthsBetween', 'kinder'
+    ]);
+  });
+
   it('keeps its tables constant for every caller', () => {
     const ctx = loadScript('web/sizes.js');
     // Page scripts run in strict mode, where writing to a frozen table throws.
