@@ -139,12 +139,27 @@
     return poly.slice(1);
   }
 
+  // Powers of 2 and their logarithms, derived from gfMul: the division below multiplies
+  // thousands of times per symbol, and bit-by-bit products made up half of a cold call.
+  const EXP = new Uint8Array(255);
+  const LOG = new Uint8Array(256);
+  for (let i = 0, r = 1; i < 255; i++, r = gfMul(r, 2)) {
+    EXP[i] = r;
+    LOG[r] = i;
+  }
+
+  // Shift-register division: the error correction codewords of one block.
   function remainder(data, gen) {
     const rem = gen.map(() => 0);
+    const genLog = gen.map((c) => LOG[c]);
     data.forEach((byte) => {
       const factor = byte ^ rem.shift();
       rem.push(0);
-      for (let i = 0; i < rem.length; i++) rem[i] ^= gfMul(gen[i], factor);
+      if (factor === 0) return;
+      const f = LOG[factor];
+      for (let i = 0; i < rem.length; i++) {
+        if (gen[i] !== 0) rem[i] ^= EXP[(genLog[i] + f) % 255];
+      }
     });
     return rem;
   }
@@ -279,7 +294,8 @@
   }
 
   function applyMask(base, mask) {
-    const g = { n: base.n, dark: base.dark.slice(), fn: base.fn.slice() };
+    // function flags are shared: drawFormat only marks modules that are already marked
+    const g = { n: base.n, dark: base.dark.slice(), fn: base.fn };
     const cond = MASKS[mask], n = g.n;
     for (let y = 0; y < n; y++) {
       for (let x = 0; x < n; x++) {
