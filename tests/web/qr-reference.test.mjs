@@ -68,8 +68,8 @@ describe('QR.encode module by module against the qrcode package', () => {
 });
 
 // Runs, finder-like windows and 2 × 2 blocks as the qrcode package counts them, plus the balance
-// penalty floor(|p − 50| / 5) × 10 (the package rounds p/5 up instead, which scores 50–55 % dark
-// as 10, so its own total and mask choice are not ours).
+// penalty floor(|p − 50| / 5) × 10 for p % dark. The package takes |ceil(p / 5) − 10| instead,
+// one step more above 50 % dark, so its own totals and mask choice differ from ours there.
 function independentPenalty(matrix) {
   const size = matrix.length;
   const bits = new BitMatrix(size);
