@@ -1,0 +1,352 @@
+#include "shell/gtk_shell.h"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Runs f on the GTK thread.
+void dispatch(std::function<void()> f) {
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE,
+      [](gpointer p) -> gboolean {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(f)), [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
+void logLine(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+bool hasScheme(const std::string& uri, std::initializer_list<const char*> schemes) {
+  g_autofree gchar* scheme = g_uri_parse_scheme(uri.c_str());
+  if (!scheme) return false;
+  for (const char* s : schemes)
+    if (g_ascii_strcasecmp(scheme, s) == 0) return true;
+  return false;
+}
+
+class gtkShell final : public shell, public shellContext {
+ public:
+  gtkShell() = default;
+  gtkShell(const gtkShell&) = delete;
+  gtkShell& operator=(const gtkShell&) = delete;
+
+  Result<void> run(windowOptions options) override {
+    o_ = std::move(options);
+    guiThread_ = std::this_thread::get_id();
+    // GtkApplication would abort the process without a display; ask first so start-up can
+    // report it.
+    if (!gtk_init_check(nullptr, nullptr))
+      return Error{"kein Bildschirm erreichbar (DISPLAY bzw. WAYLAND_DISPLAY fehlt oder ist nicht erreichbar)"};
+
+    app_ = gtk_application_new(o_.appId.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+    g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
+
+    std::vector<std::string> argStore{"fadenschachtel"};
+    argStore.insert(argStore.end(), o_.args.begin(), o_.args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    g_application_run(G_APPLICATION(app_), int(argStore.size()), argv.data());
+
+    if (started_ && o_.onShutdown) o_.onShutdown(*this);
+    g_object_unref(app_);
+    app_ = nullptr;
+    return {};
+  }
+
+  void evaluate(const std::string& script) override {
+    dispatch([this, script] {
+      if (!view_) return;
+      // Before the page has finished loading its hooks may not exist yet, and before the first
+      // commit there is no document to run in at all.
+      if (!loaded_) {
+        queued_.push_back(script);
+        return;
+      }
+      webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    });
+  }
+
+  void close() override {
+    dispatch([this] {
+      if (window_) gtk_window_close(window_);  // raises delete-event, so beforeClose decides
+    });
+  }
+
+  void bringToFront() override {
+    dispatch([this] {
+      if (!window_) return;
+      gtk_window_deiconify(window_);
+      gtk_widget_show(GTK_WIDGET(window_));
+      gtk_window_present(window_);
+      gtk_window_set_keep_above(window_, TRUE);
+      gtk_window_set_keep_above(window_, FALSE);
+    });
+  }
+
+  void openInBrowser(const std::string& url) override {
+    dispatch([url] {
+      GError* err = nullptr;
+      if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &err)) {
+        logLine("Link konnte nicht im Browser geöffnet werden: " + url + ": " + err->message);
+        g_error_free(err);
+      }
+    });
+  }
+
+  Result<std::string> chooseSavePath(const saveDialog& dialog) override {
+    if (std::this_thread::get_id() == guiThread_)
+      return Error{"Speichern-Dialog: Aufruf aus dem Fenster-Thread würde ihn blockieren"};
+    auto answer = std::make_shared<std::promise<std::string>>();
+    auto result = answer->get_future();
+    dispatch([this, dialog, answer] { showSaveDialog(dialog, answer); });
+    return result.get();
+  }
+
+  void setIcons(std::span<const EmbeddedFile> pngs) override {
+    std::vector<std::string_view> images;
+    for (const auto& f : pngs) images.push_back(f.data);
+    dispatch([this, images] {
+      if (!window_) return;
+      GList* list = nullptr;
+      for (auto bytes : images) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+        if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
+            gdk_pixbuf_loader_close(loader, nullptr)) {
+          if (GdkPixbuf* p = gdk_pixbuf_loader_get_pixbuf(loader)) list = g_list_append(list, g_object_ref(p));
+        } else {
+          gdk_pixbuf_loader_close(loader, nullptr);
+        }
+        g_object_unref(loader);
+      }
+      if (list) gtk_window_set_icon_list(window_, list);
+      g_list_free_full(list, g_object_unref);
+    });
+  }
+
+ private:
+  static int onCommandLine(GApplication*, GApplicationCommandLine* cmd, gtkShell* self) {
+    if (g_application_command_line_get_is_remote(cmd)) {
+      int argc = 0;
+      gchar** argv = g_application_command_line_get_arguments(cmd, &argc);
+      std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+      g_strfreev(argv);
+      const gchar* cwd = g_application_command_line_get_cwd(cmd);
+      if (self->o_.onSecondInstance) self->o_.onSecondInstance(args, cwd ? cwd : "");
+      return 0;
+    }
+    // A -quit launch that finds no instance on the bus has nothing to end and opens nothing.
+    if (self->o_.quitOnly || self->started_) return 0;
+    self->createWindow();
+    return 0;
+  }
+
+  // Window first, so the view can be put in it; the view's context and cookie before any load.
+  void createWindow() {
+    window_ = GTK_WINDOW(gtk_application_window_new(app_));
+    setUpWindow();
+    view_ = createView();
+    attachViewHandlers();
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_widget_show_all(GTK_WIDGET(window_));
+    started_ = true;
+    if (o_.onStart) o_.onStart(*this);
+    addCookieThenLoad();
+  }
+
+  // Size, minimum, background and the close veto; maximised before it is first shown.
+  void setUpWindow() {
+    gtk_window_set_title(window_, o_.title.c_str());
+    gtk_window_set_default_size(window_, o_.width, o_.height);
+    GdkGeometry hints{};
+    hints.min_width = o_.minWidth;
+    hints.min_height = o_.minHeight;
+    gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    gtk_window_set_resizable(window_, TRUE);
+    GtkCssProvider* css = gtk_css_provider_new();
+    g_autofree gchar* rule = g_strdup_printf("window { background-color: rgba(%d,%d,%d,%f); }", o_.background.r,
+                                             o_.background.g, o_.background.b, o_.background.a / 255.0);
+    gtk_css_provider_load_from_data(css, rule, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window_)), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    if (o_.maximized) gtk_window_maximize(window_);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
+  }
+
+  // Ephemeral: the port changes every launch, so per-origin storage would only pile up.
+  WebKitWebView* createView() {
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    g_object_unref(context);
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    GdkRGBA bg{o_.background.r / 255.0, o_.background.g / 255.0, o_.background.b / 255.0, o_.background.a / 255.0};
+    webkit_web_view_set_background_color(view, &bg);
+    return view;
+  }
+
+  void attachViewHandlers() {
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(onCreate), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
+  }
+
+  // The page server answers only requests that carry the session cookie, so it must be in the
+  // view's cookie jar before the first request.
+  void addCookieThenLoad() {
+    WebKitWebContext* context = webkit_web_view_get_context(view_);
+    WebKitCookieManager* cookies =
+        webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context));
+    SoupCookie* c = soup_cookie_new(o_.cookieName.c_str(), o_.cookieValue.c_str(), "127.0.0.1", "/", -1);
+    soup_cookie_set_http_only(c, TRUE);
+    soup_cookie_set_same_site_policy(c, SOUP_SAME_SITE_POLICY_STRICT);
+    webkit_cookie_manager_add_cookie(
+        cookies, c, nullptr,
+        [](GObject* source, GAsyncResult* res, gpointer p) {
+          auto* self = static_cast<gtkShell*>(p);
+          GError* err = nullptr;
+          if (!webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), res, &err)) {
+            logLine(std::string("Sitzungs-Cookie konnte nicht gesetzt werden: ") + err->message);
+            g_error_free(err);
+          }
+          if (self->view_) webkit_web_view_load_uri(self->view_, self->o_.url.c_str());
+        },
+        this);
+    soup_cookie_free(c);
+  }
+
+  bool sameOrigin(const std::string& uri) const {
+    const std::string& o = o_.origin;
+    if (uri.compare(0, o.size(), o) != 0) return false;
+    return uri.size() == o.size() || uri[o.size()] == '/' || uri[o.size()] == '?' || uri[o.size()] == '#';
+  }
+
+  // A link that leaves the page goes to the system browser; the view itself stays.
+  void sendAway(const std::string& uri) {
+    if (hasScheme(uri, {"http", "https", "mailto"}) && !sameOrigin(uri)) openInBrowser(uri);
+  }
+
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gtkShell* self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      auto* r = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      // Nothing is ever downloaded into the view.
+      if (!webkit_response_policy_decision_is_mime_type_supported(r)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+    std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        (self->sameOrigin(uri) || uri == "about:blank" || uri == "about:srcdoc" ||
+         uri.rfind("blob:" + self->o_.origin + "/", 0) == 0)) {
+      return FALSE;
+    }
+    self->sendAway(uri);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
+  // window.open raises "create" without a decide-policy: answer no view, send the address away.
+  static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gtkShell* self) {
+    self->sendAway(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    return nullptr;
+  }
+
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gtkShell* self) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    self->loaded_ = true;
+    auto queued = std::move(self->queued_);
+    self->queued_.clear();
+    for (const auto& s : queued)
+      webkit_web_view_evaluate_javascript(self->view_, s.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (self->o_.onPageReady) self->o_.onPageReady(*self);
+  }
+
+  static gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gtkShell* self) {
+    return self->o_.beforeClose && self->o_.beforeClose(*self) ? TRUE : FALSE;
+  }
+
+  // Drop the pointers so that calls still queued for the GTK thread find no window.
+  static void onDestroy(GtkWidget*, gtkShell* self) {
+    self->window_ = nullptr;
+    self->view_ = nullptr;
+  }
+
+  void showSaveDialog(const saveDialog& d, std::shared_ptr<std::promise<std::string>> answer) {
+    if (!window_) {
+      answer->set_value("");
+      return;
+    }
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(d.title.c_str(), window_, GTK_FILE_CHOOSER_ACTION_SAVE,
+                                                                "_Speichern", "_Abbrechen");
+    auto* fc = GTK_FILE_CHOOSER(chooser);
+    if (!d.folder.empty()) gtk_file_chooser_set_current_folder(fc, d.folder.c_str());
+    gtk_file_chooser_set_current_name(fc, d.name.c_str());
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, d.filterLabel.c_str());
+    gtk_file_filter_add_pattern(filter, d.filterPattern.c_str());
+    gtk_file_chooser_add_filter(fc, filter);
+    auto* holder = new std::shared_ptr<std::promise<std::string>>(std::move(answer));
+    g_signal_connect_data(
+        chooser, "response",
+        G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer p) {
+          auto* a = static_cast<std::shared_ptr<std::promise<std::string>>*>(p);
+          std::string path;
+          if (response == GTK_RESPONSE_ACCEPT) {
+            g_autofree gchar* f = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+            if (f) path = f;
+          }
+          (*a)->set_value(path);
+          g_object_unref(dialog);
+        }),
+        holder, [](gpointer p, GClosure*) { delete static_cast<std::shared_ptr<std::promise<std::string>>*>(p); },
+        GConnectFlags(0));
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+  }
+
+  windowOptions o_;
+  std::thread::id guiThread_;
+  GtkApplication* app_ = nullptr;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  bool started_ = false;
+  bool loaded_ = false;
+  std::vector<std::string> queued_;
+};
+
+}  // namespace
+
+std::unique_ptr<shell> newGtkShell() { return std::make_unique<gtkShell>(); }
+
+bool gtkErrorBox(const std::string& message) {
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  GtkWidget* box =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", message.c_str());
+  gtk_window_set_title(GTK_WINDOW(box), "Fadenschachtel");
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+  while (gtk_events_pending()) gtk_main_iteration();
+  return true;
+}
