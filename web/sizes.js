@@ -387,7 +387,8 @@
     return out;
   }
 
-  //   fires when (a, b both present)      key           text
+  // Checks between two measures, in order: [measure a, measure b, fires when (a, b), key, text].
+  // A rule applies only when both measures are present.
   var RELATION_RULES = [
     ['unterbrust', 'brust', function (a, b) { return a >= b; }, 'unterbrust',
       'Unterbrust ist größer als Brust – vertauscht?'],
