@@ -44,6 +44,11 @@
     'Erste Person anlegen': 'Add first person',
     'Nur umrechnen': 'Just convert',
     'Daten konnten nicht geladen werden': 'Data could not be loaded',
+    'Die Datei enthält kein Fadenschachtel-Dokument: Erwartet wird ein JSON-Objekt mit einer Liste „persons“.':
+      'The file holds no Fadenschachtel document: a JSON object with a list “persons” is expected.',
+    'Die Datei ist beschädigt': 'The file is damaged',
+    '„persons“ ist keine Liste.': '“persons” is not a list.',
+    '„settings“ ist kein Objekt.': '“settings” is not an object.',
 
     // Kopfbereich / Reiter
     'Doppelklick zum Umbenennen': 'Double-click to rename',
@@ -138,6 +143,7 @@
     // Dialogs and messages that carry a name or a path
     [/^(.+) löschen\?$/, 'Delete $1?'],
     [/^Datei (.+) enthält kein gültiges JSON$/, 'File $1 does not contain valid JSON'],
+    [/^Eintrag (\d+) in „persons“ ist keine Person\.$/, 'entry $1 in “persons” is not a person.'],
 
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {

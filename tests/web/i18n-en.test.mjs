@@ -47,6 +47,7 @@ describe('texts that carry values', () => {
     ['Zuletzt gemessen: 15/01/2024', 'Last measured: 15/01/2024'],
     ['Datendatei: /home/anna/Dokumente/fadenschachtel.json', 'Data file: /home/anna/Dokumente/fadenschachtel.json'],
     ['Datei /tmp/x, y.json enthält kein gültiges JSON', 'File /tmp/x, y.json does not contain valid JSON'],
+    ['Die Datei ist beschädigt: Eintrag 3 in „persons“ ist keine Person.', 'The file is damaged: entry 3 in “persons” is not a person.'],
     // kinds, growth and staleness
     ['Passend für Damen', 'Suitable for women'],
     ['Passend für Kinder', 'Suitable for children'],

@@ -1,0 +1,199 @@
+// With the interface language "en", no German word may be left on the screens a person sees:
+// the person page, its messages and dialogs, the narrow-screen drawer, the welcome screen.
+// The same tour runs in German first; the words it shows that English never uses (taken from
+// the dictionary's English side) are the German words to look for.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+import vm from 'node:vm';
+import { launchBrowser, openPage } from './lib/browser.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+const PERSONS = [
+  {
+    id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d', fav: true,
+    sizes: { oberteil: 38, schuh: 39.5 },
+    measures: { brust: 90, fussLinks: 24.5 },
+    measuredAt: { brust: '2020-01-05', fussLinks: '2020-01-05' }, // old: marked for measuring again
+  },
+  { id: 'p-ben', name: 'Ben', kind: 'herren', color: '#2f6f9f', sizes: { oberteil: 50 } },
+  { id: 'p-cara', name: 'Cara', kind: 'kinder', color: '#6b4fa1' },
+];
+// Texts that are the user's own and stay as entered in every language.
+const USER_TEXTS = ['Anna', 'Anna Berg', 'Ben', 'Cara'];
+// The avatars' initials, also of the name a new person gets when none is typed.
+const INITIALS = ['A', 'AB', 'B', 'C', 'NP'];
+
+const words = (s) => s.match(/[A-Za-zÄÖÜäöüß]+/g) || [];
+
+// Every word of the dictionary's English side: a word found there is English (or both).
+function englishWords() {
+  const ctx = vm.createContext({});
+  for (const f of ['web/i18n.js', 'web/i18n-en.js']) vm.runInContext(readFileSync(path.join(repo, f), 'utf8'), ctx);
+  const texts = Object.values(ctx.I18N_EN.exact);
+  for (const [, rep] of ctx.I18N_EN.rules) if (typeof rep === 'string') texts.push(rep);
+  return new Set(texts.flatMap(words).map((w) => w.toLowerCase()));
+}
+
+// In the page: every text the translation engine is responsible for, with where it sits: text
+// nodes outside script, style, text areas, code and data-noi18n, the three attributes, the title.
+function pageTexts() {
+  const SKIP = new Set(['SCRIPT', 'STYLE', 'TEXTAREA', 'CODE']);
+  const ATTRS = ['title', 'aria-label', 'placeholder'];
+  const out = [];
+  const name = (el) => el.id ? '#' + el.id
+    : el.tagName.toLowerCase() + (typeof el.className === 'string' && el.className.trim() ? '.' + el.className.trim().split(/\s+/)[0] : '');
+  const walk = (el, where) => {
+    if (el.hasAttribute('data-noi18n')) return;
+    const here = where ? where + ' > ' + name(el) : name(el);
+    for (const a of ATTRS) {
+      const v = el.getAttribute(a);
+      if (v && v.trim()) out.push({ where: `${here} [${a}]`, text: v.trim() });
+    }
+    for (const n of el.childNodes) {
+      if (n.nodeType === 3 && !SKIP.has(el.tagName.toUpperCase()) && n.nodeValue.trim()) {
+        out.push({ where: here, text: n.nodeValue.trim() });
+      } else if (n.nodeType === 1) {
+        walk(n, here);
+      }
+    }
+  };
+  walk(document.body, '');
+  out.push({ where: 'document title', text: document.title });
+  return { lang: document.documentElement.lang, texts: out };
+}
+
+async function modalOpen(page) { await page.waitForSelector('#modal', { state: 'visible' }); }
+async function modalClosed(page) { await page.waitForSelector('#modal', { state: 'hidden' }); }
+async function toastShown(page) { await page.waitForSelector('#toast', { state: 'visible' }); }
+
+// The delete button belongs to a later screen; a bare one drives the same dispatch and dialog.
+async function clickDelete(page) {
+  if (!(await page.$('#main [data-act="del-person"]'))) {
+    await page.evaluate(() => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.dataset.act = 'del-person';
+      b.id = 'testDelete';
+      document.querySelector('#main').append(b);
+    });
+  }
+  await page.click('#main [data-act="del-person"]');
+  await modalOpen(page);
+}
+
+async function editPerson(page, { name, kind }) {
+  await page.click('.p-head [data-act="edit-person"]');
+  await modalOpen(page);
+  if (name !== undefined) await page.fill('#npName', name);
+  if (kind) await page.click(`#npKind button[data-kind="${kind}"]`);
+  await page.click('#modalActions .btn-primary');
+  await modalClosed(page);
+  await toastShown(page);
+}
+
+// Walks the screens in `lang` and answers the texts seen at each step, by step name.
+async function tour(browser, lang) {
+  const s = await openPage(browser, { document: { persons: structuredClone(PERSONS), settings: { lang } } });
+  const seen = {};
+  const snap = async (step) => { seen[step] = await s.page.evaluate(pageTexts); };
+  const { page } = s;
+  try {
+    await page.waitForSelector('#personName');
+    await snap('person page');
+
+    await page.click('[data-act="fav"]');
+    await toastShown(page);
+    await snap('favourite removed, unsaved');
+    await page.click('[data-act="fav"]');
+    await snap('favourite added');
+    await page.waitForFunction(() => /\d\d:\d\d/.test(document.querySelector('#saveState').textContent));
+    await snap('saved');
+
+    await page.click('.p-head [data-act="edit-person"]');
+    await modalOpen(page);
+    await snap('edit dialog');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    await editPerson(page, { kind: 'herren' });
+    await snap('kind changed');
+    await editPerson(page, { name: 'Anna Berg', kind: 'damen' });
+    await snap('name and kind changed');
+    await editPerson(page, { name: 'Anna' });
+    await snap('name changed');
+    await editPerson(page, { name: '  ' });
+    await snap('empty name refused');
+
+    await page.fill('#personSearch', 'zzz');
+    await snap('search without match');
+    await page.fill('#personSearch', '');
+
+    await page.setViewportSize({ width: 700, height: 800 });
+    await page.click('#navBtn');
+    await page.waitForSelector('#navBtn[aria-expanded="true"]');
+    await snap('narrow, drawer open');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#navBtn[aria-expanded="false"]');
+    await snap('narrow, drawer closed');
+    await page.setViewportSize({ width: 1200, height: 800 });
+
+    for (let i = 0; i < PERSONS.length; i++) {
+      await clickDelete(page);
+      if (i === 0) await snap('delete dialog');
+      await page.click('#modalActions .btn-danger');
+      await modalClosed(page);
+    }
+    await page.waitForSelector('.welcome');
+    await snap('welcome screen');
+
+    await page.click('#addPerson');
+    await modalOpen(page);
+    await snap('add dialog');
+    await page.click('#modalActions .btn-primary');
+    await modalClosed(page);
+    await page.waitForSelector('#personName');
+    await snap('new person');
+    return { seen, dataPath: s.prog.dataPath, errors: s.errors };
+  } finally {
+    await s.close();
+  }
+}
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+describe('the interface in English', () => {
+  it('leaves no German word on the person page, its dialogs and messages, the drawer and the welcome screen', async () => {
+    const de = await tour(browser, 'de');
+    const en = await tour(browser, 'en');
+    assert.deepEqual(de.errors.concat(en.errors).map(String), []);
+
+    const user = new Set([...USER_TEXTS, ...INITIALS, de.dataPath, en.dataPath].flatMap(words).map((w) => w.toLowerCase()));
+    const english = englishWords();
+    const german = new Set();
+    for (const step of Object.values(de.seen)) {
+      for (const t of step.texts) for (const w of words(t.text)) german.add(w.toLowerCase());
+    }
+    // The German tour must have reached every screen, or the English one proves nothing.
+    for (const w of ['willkommen', 'anlegen', 'bearbeiten', 'löschen', 'treffer', 'schließen', 'gespeichert', 'favoriten', 'geändert']) {
+      assert.ok(german.has(w), `the German tour never showed "${w}"`);
+    }
+    const germanOnly = new Set([...german].filter((w) => !english.has(w) && !user.has(w)));
+
+    const left = [];
+    for (const [step, { lang, texts }] of Object.entries(en.seen)) {
+      if (lang !== 'en') left.push(`${step}: document language is "${lang}"`);
+      for (const t of texts) {
+        const own = words(t.text).filter((w) => !user.has(w.toLowerCase()));
+        const bad = own.filter((w) => germanOnly.has(w.toLowerCase()) || /[äöüÄÖÜß]/.test(w));
+        if (bad.length) left.push(`${step}: ${t.where}: "${t.text}" (${bad.join(', ')})`);
+      }
+    }
+    assert.deepEqual(Object.keys(en.seen), Object.keys(de.seen));
+    assert.deepEqual(left, [], 'German left in English:\n' + left.join('\n'));
+  });
+});
