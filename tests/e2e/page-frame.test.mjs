@@ -1,0 +1,199 @@
+// The frame: the sidebar's order and search, selection and the remembered person, the keys,
+// the narrow layout with its drawer, and the theme with the person colours.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openPage, waitForData, sidebarNames, ANNA, BEN, CARA } from './lib/browser.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+const household = { persons: [{ ...ANNA, fav: undefined }, BEN, CARA] };
+
+describe('sidebar', () => {
+  it('lists favourites first, then document order, and filters by name ignoring case', async () => {
+    const s = await openPage(browser, { document: household });
+    try {
+      const { page } = s;
+      assert.deepEqual(await sidebarNames(page), ['Ben', 'Cara', 'Anna']);
+      assert.equal(await page.$$eval('#personList .star', (e) => e.length), 2);
+      await page.fill('#personSearch', 'AN');
+      assert.deepEqual(await sidebarNames(page), ['Anna']);
+      await page.fill('#personSearch', 'xyz');
+      assert.equal(await page.textContent('#personList'), 'Keine Treffer.');
+      // The search redraws the list only: the page keeps its person.
+      assert.equal(await page.textContent('#personName'), 'Anna');
+      await page.fill('#personSearch', '');
+      assert.deepEqual(await sidebarNames(page), ['Ben', 'Cara', 'Anna']);
+    } finally { await s.close(); }
+  });
+
+  it('marks a person whose measures are too old', async (t) => {
+    const old = { ...ANNA, measures: { brust: 90 }, measuredAt: { brust: '2020-01-01' } };
+    const fresh = { ...BEN, measures: { brust: 100 }, measuredAt: { brust: new Date().toISOString().slice(0, 10) } };
+    const s = await openPage(browser, { document: { persons: [old, fresh] } });
+    try {
+      const { page } = s;
+      if (!(await page.evaluate(() => typeof window.Sizes.staleness === 'function'))) {
+        t.skip('the size library has no renewal limits (Sizes.staleness) yet');
+        return;
+      }
+      const marks = await page.$$eval('#personList .person-btn', (bs) => bs.map((b) => {
+        const m = b.querySelector('.stale-mark');
+        return m ? m.title : '';
+      }));
+      assert.deepEqual(marks, ['', 'Maße veraltet – nachmessen']);
+    } finally { await s.close(); }
+  });
+
+  it('opens the remembered person, stores the newly selected one, and leaves the converter for the overview', async () => {
+    const s = await openPage(browser, { document: { ...household, settings: { lastPerson: CARA.id } } });
+    try {
+      const { page } = s;
+      assert.equal(await page.textContent('#personName'), 'Cara');
+      assert.equal(await page.getAttribute('[data-person="p-cara"]', 'aria-current'), 'true');
+      await page.click('[data-act="tab"][data-tab="convert"]');
+      assert.equal(await page.getAttribute('#tab-convert', 'aria-selected'), 'true');
+      await page.click('[data-person="p-anna"]');
+      assert.equal(await page.textContent('#personName'), 'Anna');
+      assert.equal(await page.getAttribute('#tab-overview', 'aria-selected'), 'true');
+      await waitForData(s, (d) => d.settings.lastPerson === ANNA.id);
+      // Other tabs survive a change of person.
+      await page.click('[data-act="tab"][data-tab="brands"]');
+      await page.click('[data-person="p-ben"]');
+      assert.equal(await page.getAttribute('#tab-brands', 'aria-selected'), 'true');
+    } finally { await s.close(); }
+  });
+
+  it('focuses the search with Ctrl+K and moves between tabs with the arrow keys', async () => {
+    const s = await openPage(browser, { document: household });
+    try {
+      const { page } = s;
+      await page.keyboard.press('Control+k');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'personSearch');
+      await page.focus('#tab-overview');
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'tab-convert');
+      assert.equal(await page.getAttribute('#tab-convert', 'aria-selected'), 'true');
+      await page.keyboard.press('ArrowRight');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'tab-overview');
+    } finally { await s.close(); }
+  });
+
+  it('shows the data file path in the footer', async () => {
+    const s = await openPage(browser, { document: household });
+    try {
+      await s.page.waitForFunction(() => document.querySelector('#dataPath').textContent !== '');
+      assert.equal(await s.page.textContent('#dataPath'), s.prog.dataPath);
+    } finally { await s.close(); }
+  });
+});
+
+describe('narrow window (700 px)', () => {
+  it('shows the top bar and opens the sidebar as a drawer', async () => {
+    const s = await openPage(browser, { document: household, viewport: { width: 700, height: 800 } });
+    try {
+      const { page } = s;
+      assert.equal(await page.isVisible('#mbar'), true);
+      assert.equal(await page.textContent('#mbarTitle'), 'Anna');
+      assert.equal(await page.isVisible('#personSearch'), false);
+      const nav = page.locator('#navBtn');
+      assert.equal(await nav.getAttribute('aria-expanded'), 'false');
+      assert.equal(await nav.getAttribute('aria-label'), 'Menü öffnen');
+
+      await nav.click();
+      await page.locator('#personSearch').waitFor({ state: 'visible' });
+      assert.equal(await nav.getAttribute('aria-expanded'), 'true');
+      assert.equal(await nav.getAttribute('aria-label'), 'Menü schließen');
+      // The drawer puts the focus on the highlighted person.
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.person), ANNA.id);
+      const box = await page.locator('#sidebar').boundingBox();
+      assert.equal(Math.round(box.width), 310);
+
+      // Picking a person closes the drawer.
+      await page.click('[data-person="p-ben"]');
+      await page.locator('#personSearch').waitFor({ state: 'hidden' });
+      assert.equal(await page.textContent('#mbarTitle'), 'Ben');
+      assert.equal(await nav.getAttribute('aria-expanded'), 'false');
+
+      // Escape and the backdrop close it too.
+      await nav.click();
+      await page.locator('#personSearch').waitFor({ state: 'visible' });
+      await page.keyboard.press('Escape');
+      await page.locator('#personSearch').waitFor({ state: 'hidden' });
+      await nav.click();
+      await page.locator('#navBackdrop').click({ position: { x: 650, y: 400 } });
+      await page.locator('#personSearch').waitFor({ state: 'hidden' });
+    } finally { await s.close(); }
+  });
+
+  it('puts dialogs at the bottom with full-width buttons of at least 44 px', async () => {
+    const s = await openPage(browser, { document: household, viewport: { width: 700, height: 800 } });
+    try {
+      const { page } = s;
+      await page.click('[data-act="edit-person"][title="Person umbenennen"]');
+      await page.locator('#modal').waitFor();
+      const box = await page.locator('.modal-box').boundingBox();
+      assert.equal(Math.round(box.y + box.height), 800);
+      for (const b of await page.locator('#modalActions .btn').all()) {
+        const r = await b.boundingBox();
+        assert.ok(r.height >= 44, `button height ${r.height}`);
+        assert.ok(r.width > 600, `button width ${r.width}`);
+      }
+      assert.equal(await page.$eval('#npName', (e) => getComputedStyle(e).fontSize), '16px');
+    } finally { await s.close(); }
+  });
+});
+
+describe('theme and colours', () => {
+  const accent = (page) => page.evaluate(() => {
+    const st = document.documentElement.style;
+    return [document.documentElement.dataset.theme, st.getPropertyValue('--accent-strong'), st.getPropertyValue('--accent-text')];
+  });
+
+  it('derives legible fill and text colours from the person colour in both themes', async () => {
+    const persons = [
+      { id: 'g', name: 'Gold', kind: 'damen', color: '#a77a12' },
+      { id: 'r', name: 'Rost', kind: 'damen', color: '#c2552d' },
+      { id: 'v', name: 'Veilchen', kind: 'damen', color: '#6b4fa1' },
+      { id: 'b', name: 'Blau', kind: 'damen', color: '#2f6f9f' },
+    ];
+    // [person, theme, fill under white text, text colour on the theme's surfaces]
+    const rows = [
+      ['g', 'light', '#966e10', '#825f0e'],
+      ['r', 'dark', '#be532c', '#d4886c'],
+      ['v', 'light', '#6b4fa1', '#6b4fa1'],
+      ['b', 'light', '#2f6f9f', null],
+    ];
+    for (const theme of ['light', 'dark']) {
+      const s = await openPage(browser, { document: { persons, settings: { theme } } });
+      try {
+        for (const [id, th, strong, text] of rows.filter((r) => r[1] === theme)) {
+          await s.page.click(`[data-person="${id}"]`);
+          const [t, st, tx] = await accent(s.page);
+          assert.equal(t, th);
+          assert.equal(st, strong, id);
+          if (text) assert.equal(tx, text, id);
+        }
+        // Pages without a person use the first colour.
+        await s.page.click('#listBtn');
+        assert.equal((await accent(s.page))[1], '#be532c');
+      } finally { await s.close(); }
+    }
+  });
+
+  it('follows the system until the theme button stores an explicit choice', async () => {
+    const s = await openPage(browser, { document: { persons: [ANNA], settings: { lastPerson: ANNA.id } }, colorScheme: 'dark' });
+    try {
+      const { page } = s;
+      assert.equal((await accent(page))[0], 'dark');
+      await page.click('#themeToggle');
+      assert.equal((await accent(page))[0], 'light');
+      await waitForData(s, (d) => d.settings.theme === 'light');
+      await page.click('#themeToggle');
+      assert.deepEqual((await accent(page)).slice(0, 1), ['dark']);
+      assert.equal(await page.$eval('body', (b) => getComputedStyle(b).backgroundColor), 'rgb(22, 21, 19)');
+      await waitForData(s, (d) => d.settings.theme === 'dark');
+    } finally { await s.close(); }
+  });
+});
