@@ -1,5 +1,6 @@
 // Times QR.toSvg as the share dialog calls it (size 210) when the user picks another address:
 // a full 213-byte text (version 10, the worst case) and a share address (version 4).
+// Wall-clock times, and the process's CPU time per call (less disturbed by other load).
 // "first call" is a freshly loaded script's first toSvg (no warm-up, median over 30 loads).
 // With --browser the same is measured inside Debian's chromium (playwright-core), where the page
 // runs.
@@ -42,13 +43,16 @@ console.log(`node ${process.version}, ${runs} runs each after 30 warm-up calls`)
 for (const [name, text] of cases) {
   const size = QR.encode(text).length;
   for (let i = 0; i < 30; i++) QR.toSvg(text, { size: 210 });
-  const times = [];
+  const times = [], cpu = [];
   for (let i = 0; i < runs; i++) {
-    const start = performance.now();
+    const start = performance.now(), startCpu = process.cpuUsage();
     QR.toSvg(text, { size: 210 });
+    const used = process.cpuUsage(startCpu);
     times.push(performance.now() - start);
+    cpu.push((used.user + used.system) / 1000);
   }
   times.sort((a, b) => a - b);
+  cpu.sort((a, b) => a - b);
   const firsts = [];
   for (let i = 0; i < 30; i++) {
     const fresh = freshQr();
@@ -61,7 +65,7 @@ for (const [name, text] of cases) {
   console.log(`${name.padEnd(26)} ${Buffer.byteLength(text)} bytes, ${size}×${size}: ` +
     `median ${ms(quantile(times, 0.5))} ms, p95 ${ms(quantile(times, 0.95))} ms, ` +
     `min ${ms(times[0])} ms, max ${ms(times[times.length - 1])} ms; ` +
-    `first call median ${ms(quantile(firsts, 0.5))} ms`);
+    `CPU median ${ms(quantile(cpu, 0.5))} ms; first call median ${ms(quantile(firsts, 0.5))} ms`);
 }
 
 if (args.includes('--browser')) await browserBench();
