@@ -485,6 +485,7 @@
 
   // Current view moved towards `target` by the eased fraction e (0 … 1).
   function blendView(start, dyaw, target, e) {
+    if (e >= 1) return { yaw: start.yaw + dyaw, pitch: target.pitch, zoom: target.zoom, focus: target.focus.slice() };
     return {
       yaw: start.yaw + dyaw * e,
       pitch: start.pitch + (target.pitch - start.pitch) * e,
