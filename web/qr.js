@@ -113,12 +113,14 @@
       for (let j = 0; j < 8; j++) w = (w << 1) | bits[i + j];
       words.push(w);
     }
+    // pad bytes EC, 11, EC, … (the XOR flips one into the other)
     for (let pad = 0xec; words.length < capacity; pad ^= 0xec ^ 0x11) words.push(pad);
     return words;
   }
 
   // ---- Reed-Solomon over GF(256), polynomial 0x11D ----
 
+  // Shift and reduce, from the most significant bit of b.
   function gfMul(a, b) {
     let r = 0;
     for (let i = 7; i >= 0; i--) {
