@@ -126,7 +126,7 @@
     innenbein: {
       steps: [
         'Stell dich ohne Schuhe hin, die Füße hüftbreit auseinander.',
-        'Schieb ein Buch hochkant und waagerecht bis ganz nach oben in den Schritt.',
+        'Schieb ein Buch hochkant zwischen den Beinen fest nach oben in den Schritt, die Oberkante waagerecht.',
         'Miss von der Oberkante des Buchs bis zum Boden.'
       ],
       tip: 'Miss alternativ eine gut sitzende Hose von der Schrittnaht bis zum Saum (Zoll = cm ÷ 2,54).'
@@ -137,7 +137,7 @@
         'Miss seitlich von der Taille senkrecht hinunter bis zur Sitzfläche.',
         'Führ das Band am Körper entlang, nicht über den Bauch.'
       ],
-      tip: 'Sie entscheidet, ob eine Hose hoch, normal oder tief sitzt.'
+      tip: 'Die Leibhöhe entscheidet, ob eine Hose hoch, normal oder tief sitzt.'
     },
     oberschenkel: {
       steps: [
@@ -177,7 +177,7 @@
         'Markiere die breiteste Stelle am Ballen auf beiden Seiten des Fußes.',
         'Miss den Abstand zwischen den beiden Markierungen.'
       ],
-      tip: 'Die Fußbreite hilft bei der Wahl zwischen schmalen und weiten Schuhen.'
+      tip: 'Die Fußbreite hilft bei der Wahl zwischen schmal und weit geschnittenen Schuhen.'
     },
     kopf: {
       steps: [
@@ -206,7 +206,7 @@
     ringfinger: {
       steps: [
         'Miss den Innendurchmesser eines gut passenden Rings in mm: Umfang = Durchmesser × 3,14.',
-        'Oder wickle einen Papierstreifen um den Finger, markiere die Überlappung und miss bis zur Markierung in mm.',
+        'Oder leg einen Papierstreifen um den Finger, markiere die Überlappung und miss die Länge bis dorthin in mm.',
         'Miss am Abend und mit warmen Händen.'
       ],
       tip: 'Morgens und bei Kälte sind die Finger dünner.'
