@@ -37,6 +37,54 @@
   var doneAttr = new WeakMap();   // element -> { attribute name: value the engine last gave it }
   var observer = null;
 
+  // The literal text every match of an anchored expression must begin (prefix) or end (suffix)
+  // with, or "" when that is not plain to see. Most rules are then passed over with one
+  // startsWith or endsWith instead of running their expression.
+  var SPECIAL = '.^$*+?()[]{}|';
+  var QUANT = '?*+{';
+
+  function plainChar(c) {
+    var code = c.charCodeAt(0);
+    return code < 0xd800 || code > 0xdfff;   // halves of a surrogate pair are not followed
+  }
+
+  function literalPrefix(src) {
+    var out = '';
+    for (var i = 1; i < src.length; i++) {
+      var c = src[i];
+      if (c === '\\') {
+        c = src[++i];
+        if (!c || /[A-Za-z0-9]/.test(c)) break;        // \d, \s, \p{…}, back references
+      } else if (SPECIAL.indexOf(c) >= 0) {
+        break;
+      }
+      if (!plainChar(c) || QUANT.indexOf(src[i + 1] || '') >= 0) break;
+      out += c;
+    }
+    return out;
+  }
+
+  function escapedAt(src, i) {
+    var n = 0;
+    while (i - 1 - n >= 0 && src[i - 1 - n] === '\\') n++;
+    return n % 2 === 1;
+  }
+
+  function literalSuffix(src) {
+    var out = '';
+    for (var i = src.length - 2; i >= 1; i--) {
+      var c = src[i];
+      if (escapedAt(src, i)) {
+        if (/[A-Za-z0-9]/.test(c)) break;
+        i--;
+      } else if (SPECIAL.indexOf(c) >= 0 || c === '\\') {
+        break;
+      }
+      out = c + out;
+    }
+    return out;
+  }
+
   // Rules are compiled once; a global or sticky flag would make exec() depend on lastIndex.
   function compileRules(list) {
     var out = [];
@@ -46,7 +94,13 @@
       var rep = Array.isArray(r) ? r[1] : r.rep;
       if (typeof re === 'string') re = new RegExp(re);
       if (/[gy]/.test(re.flags)) re = new RegExp(re.source, re.flags.replace(/[gy]/g, ''));
-      out.push({ re: re, rep: rep });
+      var src = re.source;
+      // Case-blind, multi-line or alternative expressions get no shortcut.
+      var plain = !/[im]/.test(re.flags) && src.indexOf('|') < 0;
+      var prefix = plain && src[0] === '^' ? literalPrefix(src) : '';
+      var suffix = plain && src[0] === '^' && src[src.length - 1] === '$' && !escapedAt(src, src.length - 1)
+        ? literalSuffix(src) : '';
+      out.push({ re: re, rep: rep, prefix: prefix, suffix: suffix });
     }
     return out;
   }
@@ -61,6 +115,7 @@
   function applyRules(s) {
     for (var i = 0; i < RULES.length; i++) {
       var r = RULES[i];
+      if ((r.prefix && !s.startsWith(r.prefix)) || (r.suffix && !s.endsWith(r.suffix))) continue;
       var m = r.re.exec(s);
       if (!m) continue;
       var out = typeof r.rep === 'function' ? r.rep.apply(I18N, m) : s.replace(r.re, r.rep);
@@ -164,26 +219,19 @@
     }
   }
 
-  // Visits the text nodes and elements below `top` in document order; subtrees of elements for
-  // which `prune` answers true are left out.
-  function walk(top, onText, onElement, prune) {
-    var n = top.firstChild;
-    while (n) {
-      var down = false;
-      if (n.nodeType === 3) {
-        onText(n);
-      } else if (n.nodeType === 1 && !(prune && prune(n))) {
-        onElement(n);
-        down = n.firstChild !== null;
-      }
-      if (down) { n = n.firstChild; continue; }
-      while (n !== top && n.nextSibling === null) n = n.parentNode;
-      if (n === top) return;
-      n = n.nextSibling;
+  // The browser walks the tree and matches the attributes itself; script only handles the text
+  // nodes and the elements that carry one of the attributes (a redraw writes thousands of nodes).
+  var ATTR_SELECTOR = '[placeholder],[title],[aria-label]';
+
+  function eachBelow(top, onText, onElement, guard) {
+    var els = top.querySelectorAll(ATTR_SELECTOR);
+    for (var i = 0; i < els.length; i++) if (!guard || !guard(els[i])) onElement(els[i]);
+    var doc = top.nodeType === 9 ? top : top.ownerDocument;
+    var w = doc.createTreeWalker(top, 4 /* NodeFilter.SHOW_TEXT */);
+    for (var n = w.nextNode(); n; n = w.nextNode()) {
+      if (!guard || !guard(n.parentElement)) onText(n);
     }
   }
-
-  function isNoI18n(el) { return el.hasAttribute(NOI18N); }
 
   function translateTree(node) {
     if (lang !== 'en' || !node) return;
@@ -198,7 +246,9 @@
     } else if (type !== 11 && type !== 9) {
       return;
     }
-    walk(node, translateText, translateAttrs, isNoI18n);
+    // Only a subtree that holds a data-noi18n region needs the look upward per node.
+    var guard = node.querySelector('[' + NOI18N + ']') ? inNoI18n : null;
+    eachBelow(node, translateText, translateAttrs, guard);
   }
 
   function onMutations(records) {
@@ -216,6 +266,9 @@
         translateAttrs(t);
       }
     }
+    // Nothing but the engine runs during this callback, so what is queued now are its own
+    // writes; the weak maps would pass over them, but there is no need to deliver them at all.
+    observer.takeRecords();
   }
 
   function start() {
@@ -248,7 +301,7 @@
       }
     }
     attrs(top);
-    walk(top, text, attrs, null);
+    eachBelow(top, text, attrs, null);
     top.setAttribute('lang', lang);
     return '<!DOCTYPE html>\n' + top.outerHTML;
   }

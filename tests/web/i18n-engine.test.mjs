@@ -132,6 +132,49 @@ describe('rules', () => {
     assert.equal(I18N.tr('Größe 116'), 'B 116');
   });
 
+  // The engine passes over a rule by its literal beginning or ending; each of these expressions
+  // matches its text, so a shortcut read wrongly out of the expression would lose the match.
+  const matching = [
+    [/^ab?c$/, 'ac'],
+    [/^ab*$/, 'a'],
+    [/^ab{0,2}$/, 'a'],
+    [/^a\.b (.+)$/, 'a.b x'],
+    [/^x\\$/, 'x\\'],
+    [/^(.+) löschen\?$/, 'Anna löschen?'],
+    [/^(.+) löschen\\?$/, 'Anna löschen'],
+    [/^Gr\. \d+$/, 'Gr. 38'],
+    [/^x$|^y$/, 'y'],
+    [/^(?:x|y)z$/, 'yz'],
+    [/^hallo$/i, 'HALLO'],
+    [/^b$/m, 'a\nb'],
+    [/^a[.]$/, 'a.'],
+    [/^[+] (.+)$/, '+ x'],
+    [/^\(\w+\)$/, '(x)'],
+    [/^x\d$/, 'x5'],
+    [/^(\w)\1$/, 'aa'],
+    [/^a.$/, 'ab'],
+    [/^👟?x$/u, 'x'],
+    [/^x👟?$/u, 'x'],
+    [/^Stand (\d[^·]*)$/, 'Stand 09/03/2024'],
+    ['^Schuh \\d+$', 'Schuh 39'],
+  ];
+  for (const [re, text] of matching) {
+    it(`does not pass over ${re} for "${text}"`, () => {
+      const I18N = engine({ exact: {}, rules: [[re, () => 'hit']] });
+      assert.equal(I18N.tr(text), 'hit');
+    });
+  }
+
+  it('passes over rules whose literal beginning or ending does not fit', () => {
+    let calls = 0;
+    const count = () => { calls++; return null; };
+    const I18N = engine({ exact: {}, rules: [[/^Stand (.+)$/, count], [/^(.+) löschen\?$/, count]] });
+    I18N.tr('Gespeichert 10:00');
+    I18N.tr('Stand 1');
+    I18N.tr('Anna löschen?');
+    assert.equal(calls, 2);
+  });
+
   it('takes the exact entry before any rule', () => {
     const I18N = engine({ exact: { 'Größe 116': 'exact' }, rules: [[/^Größe (.+)$/, 'rule $1']] });
     assert.equal(I18N.tr('Größe 116'), 'exact');
