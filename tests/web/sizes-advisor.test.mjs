@@ -144,6 +144,13 @@ describe('suggest for men', () => {
     }]);
   });
 
+  it('judges the length against the chest size, else the waist size', () => {
+    // 160 cm is normal for size 42 (162–166 cm, 3 cm either way) but short for size 50
+    assert.equal(byKey(suggest('herren', { taille: 71, koerpergroesse: 160 })).laenge.value, 'Normalgröße');
+    assert.equal(byKey(suggest('herren', { brust: 84, taille: 100, koerpergroesse: 160 })).laenge.value, 'Normalgröße');
+    assert.equal(byKey(suggest('herren', { brust: 100, taille: 71, koerpergroesse: 160 })).laenge.value, 'Kurzgröße');
+  });
+
   it('builds the suit from what is there and keeps normal sizes for a normal length', () => {
     const a = byKey(suggest('herren', { brust: 100, koerpergroesse: 176 })).anzug;
     assert.deepEqual([a.value, a.from, a.note, a.apply], ['Sakko 50', 'Brust / Taille', '', { sakko: 50 }]);
