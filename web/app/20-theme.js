@@ -74,10 +74,15 @@ function currentTheme() {
   return document.documentElement.getAttribute('data-theme') === 'dark' ? 'dark' : 'light';
 }
 
+let accentSet = '';
+// Writing the root's variables restyles the whole page, so an unchanged accent is not rewritten.
 function setAccent(c) {
+  const dark = currentTheme() === 'dark';
+  if (accentSet === c + dark) return;
+  accentSet = c + dark;
   const st = document.documentElement.style;
   st.setProperty('--accent', c);
-  st.setProperty('--accent-text', textColor(c, currentTheme() === 'dark'));
+  st.setProperty('--accent-text', textColor(c, dark));
   st.setProperty('--accent-strong', strongColor(c));
 }
 

@@ -18,6 +18,8 @@ function avatar(p, big) {
 
 // ---- sidebar -----------------------------------------------------------------------------------
 
+let sidebarHtml = null;
+
 function renderSidebar() {
   const q = ui.search.toLowerCase();
   const shown = data.persons
@@ -25,12 +27,12 @@ function renderSidebar() {
     .map((p, i) => [p, i])
     .sort((a, b) => (b[0].fav === true) - (a[0].fav === true) || a[1] - b[1])
     .map(([p]) => p);
-  const list = $('#personList');
+  let html;
   if (!shown.length) {
     const text = data.persons.length ? 'Keine Treffer.' : 'Noch niemand in der Schachtel.';
-    list.innerHTML = `<li class="list-empty">${text}</li>`;
+    html = `<li class="list-empty">${text}</li>`;
   } else {
-    list.innerHTML = shown.map((p) => {
+    html = shown.map((p) => {
       const current = ui.page === 'person' && p.id === ui.sel;
       const stale = staleList(p).length
         ? '<span class="stale-mark" title="Maße veraltet – nachmessen">⟳</span>' : '';
@@ -39,6 +41,11 @@ function renderSidebar() {
         `${avatar(p)}<span class="person-text"><span class="person-name">${star}${esc(p.name)}${stale}</span>` +
         `<span class="person-sum">${esc(personSummary(p))}</span></span></button></li>`;
     }).join('');
+  }
+  // An unchanged list is left alone: no new layout, and a focused person button keeps the focus.
+  if (html !== sidebarHtml) {
+    $('#personList').innerHTML = html;
+    sidebarHtml = html;
   }
   $('#listBtn').classList.toggle('active', ui.page === 'list');
   $('#helpBtn').classList.toggle('active', ui.page === 'help');
