@@ -7,9 +7,9 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { loadQr } from './lib/qr-load.mjs';
+import { loadScript } from './lib/load-script.mjs';
 
-const { QR } = loadQr();
+const { QR } = loadScript('web/qr.js');
 let dir;
 
 function run(command, args, input) {

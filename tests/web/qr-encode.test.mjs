@@ -3,19 +3,17 @@
 // decoding with a real decoder in qr-decode.test.mjs.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadQr } from './lib/qr-load.mjs';
+import { loadScript, publishedNames, local } from './lib/load-script.mjs';
 
-const { QR, context } = loadQr();
+const { QR } = loadScript('web/qr.js');
 const TOO_LONG = 'Text zu lang für QR-Code';
 
-// Arrays made inside the vm context have another Array prototype; compare plain copies.
-const plain = (value) => JSON.parse(JSON.stringify(value));
 const hex = (bytes) => bytes.map((b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ');
 
 function encodeWithInfo(text, options = {}) {
   const info = {};
   const matrix = QR.encode(text, { ...options, info });
-  return { matrix: plain(matrix), info: plain(info) };
+  return { matrix: local(matrix), info: local(info) };
 }
 
 // Reads the byte-mode payload back out of the data codewords: 4-bit mode, then the count.
@@ -32,7 +30,7 @@ function payloadOf(codewords, version) {
 
 describe('QR script', () => {
   it('publishes exactly one global, QR, with encode and toSvg, and needs no DOM to load', () => {
-    assert.deepEqual(Object.keys(context), ['QR']);
+    assert.deepEqual(publishedNames('web/qr.js'), ['QR']);
     assert.deepEqual(Object.keys(QR).sort(), ['encode', 'toSvg']);
   });
 
@@ -220,7 +218,7 @@ describe('QR.toSvg', () => {
   for (const text of ['abc', 'http://192.168.178.23:8766/h/5f0c2a9e7d3b41c68e2f9a0b7c4d1e36', 'ü'.repeat(100)]) {
     it(`draws one square per dark module in row order (${text.length} characters)`, () => {
       const svg = QR.toSvg(text);
-      const matrix = plain(QR.encode(text));
+      const matrix = local(QR.encode(text));
       const n = matrix.length;
       const expected = [];
       matrix.forEach((row, y) => row.forEach((dark, x) => { if (dark) expected.push(`M${x + 4} ${y + 4}h1v1h-1z`); }));

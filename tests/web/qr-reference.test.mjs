@@ -4,19 +4,19 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { loadQr } from './lib/qr-load.mjs';
+import { loadScript, local } from './lib/load-script.mjs';
 
 const require = createRequire(import.meta.url);
 const QRCode = require('qrcode');
 const BitMatrix = require('qrcode/lib/core/bit-matrix');
 const MaskPattern = require('qrcode/lib/core/mask-pattern');
 
-const { QR } = loadQr();
+const { QR } = loadScript('web/qr.js');
 
 function ours(text, mask) {
   const info = {};
   const matrix = QR.encode(text, mask === undefined ? { info } : { mask, info });
-  return { matrix: JSON.parse(JSON.stringify(matrix)), info: JSON.parse(JSON.stringify(info)) };
+  return { matrix: local(matrix), info: local(info) };
 }
 
 function reference(text, version, mask) {
