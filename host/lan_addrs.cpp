@@ -63,6 +63,14 @@ int score(const std::array<unsigned char, 4>& a, const std::string& name) {
 
 }  // namespace
 
+std::optional<int> lanScore(const netEntry& e) {
+  if (!e.up || e.loopback || e.address.empty() || !e.hasNetmask) return std::nullopt;
+  std::array<unsigned char, 4> a;
+  if (!ipv4Of(e.address, a)) return std::nullopt;
+  if (a[0] == 127 || (a[0] == 169 && a[1] == 254)) return std::nullopt;
+  return score(a, e.name);
+}
+
 std::vector<lanAddr> lanAddrs(const std::vector<netEntry>& entries) {
   struct cand {
     lanAddr addr;
@@ -70,13 +78,13 @@ std::vector<lanAddr> lanAddrs(const std::vector<netEntry>& entries) {
   };
   std::vector<cand> cands;
   for (const auto& e : entries) {
-    if (!e.up || e.loopback || e.address.empty() || !e.hasNetmask) continue;
+    auto s = lanScore(e);
+    if (!s) continue;
     std::array<unsigned char, 4> a;
-    if (!ipv4Of(e.address, a)) continue;
-    if (a[0] == 127 || (a[0] == 169 && a[1] == 254)) continue;
+    ipv4Of(e.address, a);
     char text[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, a.data(), text, sizeof text);
-    cands.push_back({{text, e.name}, score(a, e.name)});
+    cands.push_back({{text, e.name}, *s});
   }
   std::stable_sort(cands.begin(), cands.end(), [](const cand& x, const cand& y) { return x.score < y.score; });
   std::vector<lanAddr> out;

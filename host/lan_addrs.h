@@ -1,6 +1,7 @@
 #pragma once
 // Which of the computer's IPv4 addresses a phone on the home network can most likely
 // reach, best first.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct netEntry {
   std::string address;    // numeric IPv4 or IPv6 text; empty when the entry has no IP address
   bool hasNetmask = true;
 };
+
+// The entry's score (lower is better), or nothing when a phone cannot use it: interface
+// down or loopback, no address or mask, IPv6, loopback or link-local address.
+std::optional<int> lanScore(const netEntry& entry);
 
 // The system's interfaces, scored. Keeps no state; safe from any thread.
 std::vector<lanAddr> lanAddrs();
