@@ -1,0 +1,97 @@
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { open, compareWithReference } from './harness.mjs';
+import { showAll, assertPicture, assertBoxInside, SCREENS } from './checks.mjs';
+
+describe('mannequin with WebGL', () => {
+  let s;
+  before(async () => { s = await open({ webgl: true }); });
+  after(async () => { await s.close(); });
+
+  for (const kind of ['damen', 'herren', 'kinder']) {
+    it(`shows every measure of ${kind} in 3D with its tape beside the label`, async () => {
+      const results = await showAll(s.page, kind);
+      assert.equal(results.length, 22);
+      for (const r of results) assertPicture(r, { gl: true });
+      assert.equal(await s.page.locator('canvas.mannequin-gl').count(), 1, 'one WebGL canvas under the 2D one');
+      assert.deepEqual(s.errors, []);
+    });
+  }
+
+  it('fills the scale plate in WebGL under the dashed 2D outline', async () => {
+    const r = await s.page.evaluate(async () => {
+      const t = window.test, m = t.stages[0];
+      await t.showMeasure(m, 'damen', 'gewicht', '61 kg');
+      const pic = t.capture(m);
+      // A point on the plate in front of the feet, away from the body and its shadow's edge.
+      const [x, y] = t.projectPoint([-14, -0.1, 22], m.view, m.w, m.h, m.view.zoom);
+      const i = (Math.round(y) * pic.W + Math.round(x)) * 4;
+      return { gl: [...pic.body.slice(i, i + 3)], all: [...pic.all.slice(i, i + 3)] };
+    });
+    assert.ok(r.gl[2] > r.gl[0] + 10, `plate fill from WebGL is bluish: ${r.gl}`);
+  });
+
+  it('keeps the label box inside when its anchor leaves the canvas', async () => {
+    const r = await s.page.evaluate(async () => {
+      const t = window.test, m = t.stages[0];
+      await t.showMeasure(m, 'herren', 'koerpergroesse', '182 cm');
+      for (let i = 0; i < 20; i++) m.cv.dispatchEvent(new WheelEvent('wheel', { deltaY: -300, cancelable: true }));
+      return t.inspect(m);
+    });
+    assert.equal(r.scale, r.h / 190 * 7, 'zoomed in to the limit');
+    assert.ok(r.anchor[0] < 0, `anchor ${r.anchor[0].toFixed(0)} px lies left of the canvas`);
+    assert.equal(r.box.x, 4);
+    assertBoxInside(r, 'koerpergroesse at zoom 7');
+  });
+
+  it('takes theme and accent from the page at the next drawing', async () => {
+    const r = await s.page.evaluate(async () => {
+      const t = window.test, m = t.stages[0];
+      await t.showMeasure(m, 'damen', 'taille', '72 cm');
+      const before = t.inspect(m);
+      document.documentElement.dataset.theme = 'dark';
+      document.documentElement.style.setProperty('--accent', '#2f7d4f');
+      const pic = t.capture(m), b = m.labelBox;
+      const i = (Math.round(b.y + 2) * pic.W + Math.round(b.x + b.w / 2)) * 4;
+      // Mean colour of the body pixels in both themes.
+      const mean = (d) => { let s = 0, n = 0; for (let k = 0; k < d.length; k += 4) if (t.isBody(d[k], d[k + 1], d[k + 2])) { s += d[k]; n++; } return s / n; };
+      const dark = mean(pic.body);
+      document.documentElement.dataset.theme = 'light';
+      document.documentElement.style.setProperty('--accent', '#1f5fff');
+      const light = mean(t.capture(m).body);
+      return { label: [...pic.all.slice(i, i + 3)], dark, light, tape: before.tapePx };
+    });
+    assert.deepEqual(r.label, [0x2f, 0x7d, 0x4f]);
+    assert.ok(r.dark < r.light - 10, `dark body ${r.dark.toFixed(0)} vs light ${r.light.toFixed(0)}`);
+  });
+
+  it('falls back to the flat picture for good when the WebGL context is lost', async () => {
+    const r = await s.page.evaluate(async () => {
+      const t = window.test, m = t.addStage();
+      await t.showMeasure(m, 'kinder', 'huefte', '72 cm');
+      const had = !!m.G;
+      m.G.gl.getExtension('WEBGL_lose_context').loseContext();
+      await new Promise((ok) => setTimeout(ok, 100));
+      const r = t.inspect(m);
+      m.setBody('kinder', { huefte: 80 });
+      return { had, ...r, key: 'huefte after loss', stillFlat: !m.G, canvases: m.cv.parentNode.querySelectorAll('canvas').length };
+    });
+    assert.ok(r.had);
+    assert.equal(r.canvases, 1, 'WebGL canvas removed');
+    assert.ok(r.stillFlat);
+    assertPicture(r, { gl: false });
+  });
+
+  for (const [i, [kind, key, label]] of SCREENS.entries()) {
+    it(`looks as before: ${kind} ${key}`, async () => {
+      await s.page.evaluate(async ([kind, key, label]) => {
+        const t = window.test;
+        for (const m of t.stages.slice(1)) m.cv.parentNode.remove();
+        t.stages.length = 1;
+        await t.showMeasure(t.stages[0], kind, key, label);
+      }, [kind, key, label]);
+      const diff = await compareWithReference(s.page, 0, `webgl-${i + 1}-${kind}-${key}.png`);
+      assert.ok(diff < 0.03, `${(diff * 100).toFixed(2)} % of the pixels differ from the reference`);
+    });
+  }
+});
