@@ -1224,9 +1224,13 @@
 
   // Suggested sizes from a person's measures; implausible and absent measures are not used.
   function suggest(kind, raw) {
-    var clean = cleanMeasures(raw);
+    // The filter of cleanMeasures, applied only to the measures read here: it runs per keystroke.
     var g = {};
-    for (var i = 0; i < ADVISOR_KEYS.length; i++) g[ADVISOR_KEYS[i]] = val(clean[ADVISOR_KEYS[i]]);
+    for (var i = 0; i < ADVISOR_KEYS.length; i++) {
+      var k = ADVISOR_KEYS[i];
+      var v = has(raw, k) ? raw[k] : undefined;
+      g[k] = v === undefined || v === null || plausible(k, toNum(v)) ? undefined : val(v);
+    }
     var out = [];
     if (kind === 'kinder') {
       if (g.koerpergroesse !== undefined) out.push(suggestKinder(g.koerpergroesse));
