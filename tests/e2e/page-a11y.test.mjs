@@ -42,6 +42,14 @@ describe('accessibility', () => {
     }
   }
 
+  it('the error screen of a broken data file has no serious violations', async () => {
+    const s = await openPage(browser, { document: '{"persons": [' });
+    try {
+      await s.page.locator('.error-screen').waitFor();
+      assert.deepEqual(await seriousViolations(s.page), []);
+    } finally { await s.close(); }
+  });
+
   it('every person colour keeps its page free of serious violations', async () => {
     const s = await openPage(browser, { document: { persons, settings: { theme: 'light' } } });
     try {
