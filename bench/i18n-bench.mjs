@@ -1,11 +1,12 @@
 // What the translation engine costs the page, measured in Debian's chromium where the page runs.
 //  1. tr per call: an exact text, a text that needs a rule, a compound that is split into pieces,
-//     and a text nobody knows (a name); first call (all rules and splits tried) and repeated
-//     call (answered from the cache).
+//     and a text nobody knows (a name); first call (rules and splits tried) and repeated call
+//     (answered from the cache).
 //  2. A redraw: a busy screen's markup (rows of labels, sizes, compounds, tooltips, names)
-//     written into the page with innerHTML, until the mutation observer has translated it;
-//     German (the engine idle) is the peer, English the cost with translation. The first redraw
-//     meets new texts, later ones find them in the cache, as repeated renders do.
+//     written into the page with innerHTML, until the mutation observer has translated it.
+//     German (the engine idle) is the peer; the two pages take turns so that both meet the same
+//     load. The first English redraw meets every text for the first time; later ones find them
+//     in the cache, as repeated renders do.
 // Usage: node bench/i18n-bench.mjs [runs]
 import { chromium } from 'playwright-core';
 import path from 'node:path';
@@ -15,6 +16,8 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const runs = Number(process.argv[2]) || 20;
 const ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
+
+const med = (a) => { const s = [...a].sort((x, y) => x - y); return s[s.length >> 1]; };
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ARGS });
 
@@ -29,7 +32,7 @@ async function open(lang) {
 
 // Per-call times of tr in µs, [first call, repeated call]: each round empties the cache and
 // times `n` distinct texts of a kind twice over; the median round is answered.
-async function trTimes(page, n, rounds) {
+function trTimes(page, n, rounds) {
   return page.evaluate(([count, roundCount]) => {
     const kinds = {
       exact: (i) => (i % 2 ? 'Körpermaße' : 'Person suchen …'),
@@ -37,7 +40,7 @@ async function trTimes(page, n, rounds) {
       compound: (i) => `Damen · Gr. ${i} · Schuh ${36 + (i % 10)}`,
       unknown: (i) => `Anna-Lena Beispiel ${i}`,
     };
-    const med = (a) => { a.sort((x, y) => x - y); return a[a.length >> 1]; };
+    const median = (a) => { a.sort((x, y) => x - y); return a[a.length >> 1]; };
     const out = {};
     for (const [name, make] of Object.entries(kinds)) {
       const first = [], again = [];
@@ -51,7 +54,7 @@ async function trTimes(page, n, rounds) {
         for (const t of texts) I18N.tr(t);
         again.push(((performance.now() - t0) * 1000) / count);
       }
-      out[name] = [med(first), med(again)];
+      out[name] = [median(first), median(again)];
     }
     return out;
   }, [n, rounds]);
@@ -72,43 +75,43 @@ function markup(rows) {
   return html + '</section>';
 }
 
-// Milliseconds from writing the markup until the observer has run, per redraw.
-async function redrawTimes(page, html, n) {
-  return page.evaluate(async ([h, count]) => {
+// Milliseconds of script from writing the markup until the observer has run, for one redraw
+// (layout and painting come after, the same in both languages).
+function redraw(page, html) {
+  return page.evaluate(async (h) => {
     const main = document.getElementById('main');
-    const times = [];
-    for (let i = 0; i < count + 1; i++) {
-      const t0 = performance.now();
-      main.innerHTML = h;
-      // A message is a task: it runs after every microtask, so after the observer's delivery
-      // and after the delivery of the engine's own changes that follows it.
-      await new Promise((res) => { const ch = new MessageChannel(); ch.port1.onmessage = res; ch.port2.postMessage(0); });
-      times.push(performance.now() - t0);
-    }
-    return times;
-  }, [html, n]);
+    const t0 = performance.now();
+    main.innerHTML = h;
+    // The observer's delivery was queued by the first change, before this continuation; the
+    // engine takes its own writes back out of the queue, so nothing of it runs later.
+    await null;
+    return performance.now() - t0;
+  }, html);
 }
 
-const med = (a) => { const s = [...a].sort((x, y) => x - y); return s[s.length >> 1]; };
 const rows = 200;
 const html = markup(rows);
 const elements = rows * 7;
 
 const en = await open('en');
+const de = await open('de');
 const tr = await trTimes(en, 4000, runs);
-console.log(`chromium, ${runs} redraws each; tr: median of ${runs} rounds of 4000 distinct texts per kind`);
+console.log(`chromium; tr: median of ${runs} rounds of 4000 distinct texts per kind; ${runs} redraws per language`);
 console.log('\ntr per call (µs): first / cached');
 for (const [k, [a, b]] of Object.entries(tr)) console.log(`  ${k.padEnd(9)} ${a.toFixed(2)} / ${b.toFixed(2)}`);
 
-const de = await open('de');
-const deTimes = await redrawTimes(de, html, runs);
-const enTimes = await redrawTimes(en, html, runs);
-// The English page's very first redraw met every text for the first time.
-const enFirst = enTimes[0];
-const deMed = med(deTimes.slice(1));
-const enMed = med(enTimes.slice(1));
-console.log(`\nredraw of ${elements} elements (${rows} rows), innerHTML until the observer has run (ms)`);
+await en.evaluate(() => I18N.setLang('en', I18N_EN)); // forget what trTimes cached
+const enFirst = await redraw(en, html);
+const deTimes = [], enTimes = [];
+for (let i = 0; i < runs; i++) {
+  deTimes.push(await redraw(de, html));
+  enTimes.push(await redraw(en, html));
+}
+const deMed = med(deTimes);
+const enMed = med(enTimes);
+const extra = med(enTimes.map((t, i) => t - deTimes[i]));
+console.log(`\nredraw of ${elements} elements (${rows} rows), innerHTML until the observer has run (ms, medians)`);
 console.log(`  German (engine idle)       ${deMed.toFixed(2)}`);
-console.log(`  English, first redraw      ${enFirst.toFixed(2)}`);
-console.log(`  English, later redraws     ${enMed.toFixed(2)}  (${(enMed / deMed).toFixed(2)} × German)`);
+console.log(`  English, first redraw      ${enFirst.toFixed(2)}  (every text new to the cache)`);
+console.log(`  English, later redraws     ${enMed.toFixed(2)}  (${(enMed / deMed).toFixed(2)} × German; extra per redraw ${extra.toFixed(2)})`);
 await browser.close();
