@@ -1,0 +1,321 @@
+#include "http/server.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+namespace http {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+using tcp = asio::ip::tcp;
+using asio::awaitable;
+using asio::redirect_error;
+using asio::use_awaitable;
+
+constexpr std::size_t kHeaderLimit = 16 * 1024;
+constexpr std::size_t kReadChunk = 64 * 1024;
+// After refusing a body that was not read to its end, the rest is read and dropped for this long,
+// so that the client sees the reply instead of a connection reset.
+constexpr auto kLinger = std::chrono::seconds(2);
+
+bool transientAcceptError(const beast::error_code& ec) {
+  return ec == asio::error::connection_aborted || ec == asio::error::no_descriptors ||
+         ec == asio::error::no_buffer_space || ec == asio::error::no_memory ||
+         ec == asio::error::try_again || ec == asio::error::interrupted ||
+         ec.value() == ENFILE || ec.value() == EPERM || ec.value() == EPROTO;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool bodyless(int status) { return (status >= 100 && status < 200) || status == 204 || status == 304; }
+
+}  // namespace
+
+struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
+  explicit Impl(ServerOptions o)
+      : opt(std::move(o)), ioc(std::max(1, opt.ioThreads)), acceptStrand(asio::make_strand(ioc)), acceptor(acceptStrand) {}
+
+  ServerOptions opt;
+  asio::io_context ioc;
+  asio::strand<asio::io_context::executor_type> acceptStrand;
+  tcp::acceptor acceptor;
+  uint16_t port = 0;
+  std::vector<std::thread> threads;
+
+  std::mutex mu;  // guards the fields below
+  bool closed = false;
+  std::uint64_t nextId = 0;
+  struct Conn {
+    beast::tcp_stream* stream;
+    asio::any_io_executor exec;
+  };
+  std::unordered_map<std::uint64_t, Conn> conns;
+
+  Response call(Request& req) {
+    // A faulty handler answers this one request with 500; the server and the program go on.
+    try {
+      return opt.handler(req);
+    } catch (const std::exception& e) {
+      return textError(500, std::string("interner Fehler: ") + e.what());
+    } catch (...) {
+      return textError(500, "interner Fehler");
+    }
+  }
+
+  awaitable<Response> callOnThread(Request& req) {
+    auto self = shared_from_this();
+    return asio::async_initiate<decltype(use_awaitable), void(Response)>(
+        [self, &req](auto handler) {
+          std::thread([self, req = std::move(req), handler = std::move(handler)]() mutable {
+            Response res = self->call(req);
+            auto ex = asio::get_associated_executor(handler, self->ioc.get_executor());
+            asio::post(ex, [handler = std::move(handler), res = std::move(res)]() mutable {
+              handler(std::move(res));
+            });
+          }).detach();
+        },
+        use_awaitable);
+  }
+
+  awaitable<void> writeReply(beast::tcp_stream& stream, Response& res, unsigned version, bool head,
+                             bool keepAlive, beast::error_code& ec) {
+    auto fill = [&](auto& r) {
+      r.version(version);
+      r.result(static_cast<unsigned>(res.status));
+      for (auto& [k, v] : res.headers) r.insert(k, v);
+      if (!bodyless(res.status)) r.content_length(res.body.size());
+      r.keep_alive(keepAlive);
+    };
+    if (head || bodyless(res.status)) {
+      bhttp::response<bhttp::empty_body> r;
+      fill(r);
+      co_await bhttp::async_write(stream, r, redirect_error(use_awaitable, ec));
+    } else {
+      bhttp::response<bhttp::string_body> r;
+      fill(r);
+      r.body() = std::move(res.body);
+      co_await bhttp::async_write(stream, r, redirect_error(use_awaitable, ec));
+    }
+  }
+
+  awaitable<void> serveConnection(beast::tcp_stream& stream) {
+    beast::flat_buffer buffer;
+    for (;;) {
+      bhttp::request_parser<bhttp::buffer_body> parser;
+      parser.header_limit(kHeaderLimit);
+      // The per-route limit is applied below while reading. (A "none" limit here trips a bug in this
+      // Beast version that refuses every body with a length, so the largest value stands for none.)
+      parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+      beast::error_code ec;
+      stream.expires_after(opt.headerDeadline);
+      co_await bhttp::async_read_header(stream, buffer, parser, redirect_error(use_awaitable, ec));
+      if (ec) co_return;  // closed, timed out or malformed: nothing sensible to answer
+
+      auto& msg = parser.get();
+      Request req;
+      req.method = std::string(msg.method_string());
+      req.target = std::string(msg.target());
+      for (const auto& f : msg) req.headers.emplace_back(lower(f.name_string()), std::string(f.value()));
+      const unsigned version = msg.version();
+      const bool wantsKeepAlive = msg.keep_alive();
+
+      if (!parser.is_done()) {
+        const std::size_t limit = opt.bodyLimit ? opt.bodyLimit(req) : 0;
+        stream.expires_after(opt.ioDeadline);
+        if (lower(req.header("expect")) == "100-continue") {
+          static constexpr std::string_view cont = "HTTP/1.1 100 Continue\r\n\r\n";
+          co_await asio::async_write(stream, asio::buffer(cont.data(), cont.size()), redirect_error(use_awaitable, ec));
+          if (ec) co_return;
+        }
+        // One byte past the limit tells a body that is too long from one that fits exactly.
+        std::string body;
+        while (!parser.is_done() && body.size() <= limit) {
+          const std::size_t want = std::min(limit + 1 - body.size(), kReadChunk);
+          const std::size_t old = body.size();
+          body.resize(old + want);
+          msg.body().data = body.data() + old;
+          msg.body().size = want;
+          co_await bhttp::async_read(stream, buffer, parser, redirect_error(use_awaitable, ec));
+          body.resize(old + want - msg.body().size);
+          if (ec == bhttp::error::need_buffer) ec = {};
+          if (ec) co_return;  // timed out, reset or a malformed chunk
+        }
+        if (body.size() > limit) {
+          body.resize(limit);
+          req.bodyTooLarge = true;
+        }
+        req.body = std::move(body);
+      }
+      const bool fullyRead = parser.is_done();
+
+      const bool head = req.method == "HEAD";
+      stream.expires_never();  // handlers may wait for the user
+      Response res;
+      if (opt.mayBlock && opt.mayBlock(req))
+        res = co_await callOnThread(req);
+      else
+        res = call(req);
+
+      bool keepAlive = wantsKeepAlive && fullyRead;
+      {
+        std::lock_guard lock(mu);
+        if (closed) keepAlive = false;
+      }
+      stream.expires_after(opt.ioDeadline);
+      co_await writeReply(stream, res, version, head, keepAlive, ec);
+      if (ec) co_return;
+      if (!fullyRead) {
+        stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream.expires_after(kLinger);
+        char junk[16 * 1024];
+        for (;;) {
+          co_await stream.async_read_some(asio::buffer(junk), redirect_error(use_awaitable, ec));
+          if (ec) break;
+        }
+        co_return;
+      }
+      if (!keepAlive) co_return;
+    }
+  }
+
+  awaitable<void> session(tcp::socket sock) {
+    beast::tcp_stream stream(std::move(sock));
+    std::uint64_t id;
+    {
+      std::lock_guard lock(mu);
+      if (closed) co_return;
+      id = ++nextId;
+      conns.emplace(id, Conn{&stream, stream.get_executor()});
+    }
+    try {
+      co_await serveConnection(stream);
+    } catch (...) {
+      // One client's trouble ends its own connection only.
+    }
+    {
+      std::lock_guard lock(mu);
+      conns.erase(id);
+    }
+    beast::error_code ec;
+    stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+    stream.socket().close(ec);
+  }
+
+  awaitable<void> acceptLoop() {
+    for (;;) {
+      beast::error_code ec;
+      auto strand = asio::make_strand(ioc);
+      tcp::socket sock(strand);
+      co_await acceptor.async_accept(sock, redirect_error(use_awaitable, ec));
+      if (ec) {
+        {
+          std::lock_guard lock(mu);
+          if (closed) co_return;
+        }
+        if (ec == asio::error::operation_aborted) co_return;
+        if (transientAcceptError(ec)) {
+          // Out of descriptors or memory: wait a little instead of spinning.
+          asio::steady_timer t(acceptStrand, std::chrono::milliseconds(100));
+          co_await t.async_wait(redirect_error(use_awaitable, ec));
+          continue;
+        }
+        if (opt.onServeError) opt.onServeError(ec.message());
+        co_return;
+      }
+      sock.set_option(tcp::no_delay(true), ec);
+      asio::co_spawn(strand, session(std::move(sock)), asio::detached);
+    }
+  }
+
+  void run() {
+    for (;;) {
+      try {
+        ioc.run();
+        return;
+      } catch (...) {
+        // Keep serving the other connections.
+      }
+    }
+  }
+};
+
+Result<std::unique_ptr<Server>> Server::listen(ServerOptions options) {
+  auto impl = std::make_shared<Impl>(std::move(options));
+  beast::error_code ec;
+  auto addr = asio::ip::make_address(impl->opt.address, ec);
+  const std::string where = "listen tcp " + impl->opt.address + ":" + std::to_string(impl->opt.port);
+  if (ec) return Error{where + ": " + ec.message()};
+  tcp::endpoint ep(addr, impl->opt.port);
+  auto& acc = impl->acceptor;
+  acc.open(ep.protocol(), ec);
+  if (!ec) acc.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) acc.bind(ep, ec);
+  if (!ec) acc.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) return Error{where + ": " + ec.message()};
+  impl->port = acc.local_endpoint(ec).port();
+  if (ec) return Error{where + ": " + ec.message()};
+
+  asio::co_spawn(impl->acceptStrand, impl->acceptLoop(), asio::detached);
+  for (int i = 0; i < std::max(1, impl->opt.ioThreads); ++i)
+    impl->threads.emplace_back([impl] { impl->run(); });
+  return std::unique_ptr<Server>(new Server(std::move(impl)));
+}
+
+Server::Server(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Server::~Server() {
+  close();
+  // close() cannot wait for its own thread; such threads finish on their own.
+  for (auto& t : impl_->threads)
+    if (t.joinable()) t.detach();
+}
+
+uint16_t Server::port() const { return impl_->port; }
+
+void Server::close() {
+  auto& s = *impl_;
+  std::vector<std::pair<std::uint64_t, asio::any_io_executor>> open;
+  {
+    std::lock_guard lock(s.mu);
+    if (s.closed) return;
+    s.closed = true;
+    for (auto& [id, c] : s.conns) open.emplace_back(id, c.exec);
+  }
+  auto self = impl_;
+  asio::post(s.acceptStrand, [self] {
+    beast::error_code ec;
+    self->acceptor.close(ec);
+  });
+  // Each stream is touched only on its own strand, and only while it is still registered.
+  for (auto& [id, exec] : open)
+    asio::post(exec, [self, id = id] {
+      std::lock_guard lock(self->mu);
+      auto it = self->conns.find(id);
+      if (it == self->conns.end()) return;
+      beast::error_code ec;
+      it->second.stream->socket().shutdown(tcp::socket::shutdown_both, ec);
+      it->second.stream->socket().close(ec);
+    });
+  if (s.ioc.get_executor().running_in_this_thread()) return;
+  // With the listener and the connections gone the io threads run out of work and end.
+  for (auto& t : s.threads)
+    if (t.joinable()) t.join();
+}
+
+}  // namespace http

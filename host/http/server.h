@@ -1,0 +1,54 @@
+#pragma once
+// One small HTTP/1.1 server on Boost.Beast, used by the page server and the share server.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "http/message.h"
+#include "result.h"
+
+namespace http {
+
+struct ServerOptions {
+  std::string address = "127.0.0.1";  // "0.0.0.0" for all IPv4 addresses
+  uint16_t port = 0;                   // 0: the system picks one
+  // The whole request header (request line and fields) must arrive within this time, counted
+  // from the start of the request; on a keep-alive connection the wait for the next request counts too.
+  std::chrono::milliseconds headerDeadline = std::chrono::seconds(10);
+  // Reading the body and writing the reply each get this much time.
+  std::chrono::milliseconds ioDeadline = std::chrono::seconds(120);
+  // How many bytes of the body to read, decided from the request head (body still empty).
+  // A longer body is cut at the limit, marked bodyTooLarge, and the connection closed after the reply.
+  std::function<std::size_t(const Request&)> bodyLimit;
+  // True when the handler may block for long (a dialog): it then runs on a thread of its own,
+  // so that the other connections go on.
+  std::function<bool(const Request&)> mayBlock;
+  std::function<Response(Request&)> handler;
+  // Called once when accepting fails for good (not after close()).
+  std::function<void(const std::string&)> onServeError;
+  int ioThreads = 2;
+};
+
+class Server {
+ public:
+  // Binds and starts serving at once.
+  static Result<std::unique_ptr<Server>> listen(ServerOptions options);
+  ~Server();  // close()s
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  uint16_t port() const;
+  // Stops the listener and every open connection at once; safe to call twice and from any thread.
+  void close();
+
+  struct Impl;
+
+ private:
+  explicit Server(std::shared_ptr<Impl> impl);
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace http

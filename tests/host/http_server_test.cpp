@@ -1,0 +1,248 @@
+#include "http/server.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "http_test_client.h"
+
+using namespace std::chrono_literals;
+using testhttp::Conn;
+
+namespace {
+
+// A server whose handler echoes what it saw, so the tests can check what reached it.
+struct EchoServer {
+  std::atomic<int> calls{0};
+  std::unique_ptr<http::Server> srv;
+
+  explicit EchoServer(http::ServerOptions o = {}) {
+    if (!o.handler)
+      o.handler = [this](http::Request& req) {
+        ++calls;
+        http::Response r;
+        if (req.path() == "/throw") throw std::runtime_error("kaputt");
+        if (req.path() == "/empty") {
+          r.status = 204;
+          return r;
+        }
+        r.set("Content-Type", "text/plain");
+        r.set("X-Method", req.method);
+        r.set("X-Too-Large", req.bodyTooLarge ? "1" : "0");
+        r.set("X-Agent", req.header("user-agent"));
+        r.body = req.body.empty() ? req.target : req.body;
+        return r;
+      };
+    auto s = http::Server::listen(std::move(o));
+    if (!s) throw std::runtime_error(s.error().message);
+    srv = std::move(s.value());
+  }
+  uint16_t port() const { return srv->port(); }
+};
+
+std::string post(const std::string& target, const std::string& body) {
+  return "POST " + target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+}  // namespace
+
+TEST(HttpServer, AnswersSeveralRequestsOnOneKeepAliveConnection) {
+  EchoServer s;
+  Conn c(s.port());
+  for (std::string target : {"/a?x=1", "/b"}) {
+    auto r = c.request(testhttp::get(target, "User-Agent: probe\r\n"));
+    ASSERT_TRUE(r) << target;
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->body, target);
+    EXPECT_EQ(r->header("X-Method"), "GET");
+    EXPECT_EQ(r->header("X-Agent"), "probe");  // header names reach the handler in lower case
+    EXPECT_TRUE(r->keepAlive);
+  }
+  EXPECT_EQ(s.calls, 2);
+}
+
+TEST(HttpServer, HeadGetsTheHeadersWithoutTheBody) {
+  EchoServer s;
+  Conn c(s.port());
+  auto r = c.request("HEAD /abcdef HTTP/1.1\r\nHost: x\r\n\r\n", /*head=*/true);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->header("Content-Length"), "7");
+  EXPECT_EQ(r->header("X-Method"), "HEAD");
+  // The next reply on the same connection must start right away: no stray body bytes in between.
+  auto next = c.request(testhttp::get("/next"));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->body, "/next");
+}
+
+TEST(HttpServer, NoContentReplyCarriesNoLength) {
+  EchoServer s;
+  Conn c(s.port());
+  auto r = c.request(testhttp::get("/empty"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 204);
+  EXPECT_FALSE(r->has("Content-Length"));
+  EXPECT_TRUE(c.request(testhttp::get("/again")));
+}
+
+TEST(HttpServer, BodyLimitFromTheHeadAtLimitAndOneOver) {
+  http::ServerOptions o;
+  o.bodyLimit = [](const http::Request& head) -> std::size_t { return head.path() == "/small" ? 10 : 1000; };
+  EchoServer s(o);
+  struct Case {
+    const char* name;
+    std::string raw;
+    std::string wantBody;
+    bool tooLarge;
+    bool closes;  // the rest of the body was not read, so the connection cannot carry another request
+  } cases[] = {
+      {"exactly the limit", post("/small", "0123456789"), "0123456789", false, false},
+      // The one extra byte is read to tell it apart, so the connection stays usable.
+      {"one byte over", post("/small", "0123456789X"), "0123456789", true, false},
+      {"far over", post("/small", std::string(100000, 'z')), "zzzzzzzzzz", true, true},
+      {"other route, larger limit", post("/big", "0123456789X"), "0123456789X", false, false},
+      {"chunked at the limit",
+       "POST /small HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n01234\r\n5\r\n56789\r\n0\r\n\r\n",
+       "0123456789", false, false},
+      {"chunked over the limit",
+       "POST /small HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n6\r\n012345\r\n6\r\n6789AB\r\n0\r\n\r\n",
+       "0123456789", true, true},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Conn c(s.port());
+    auto r = c.request(tc.raw);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->body, tc.wantBody);
+    EXPECT_EQ(r->header("X-Too-Large"), tc.tooLarge ? "1" : "0");
+    EXPECT_EQ(r->keepAlive, !tc.closes);
+    if (tc.closes)
+      EXPECT_TRUE(c.closedByPeer(5s));
+    else
+      EXPECT_TRUE(c.request(testhttp::get("/next")));
+  }
+}
+
+TEST(HttpServer, WithoutABodyLimitAnyBodyIsRefusedUnread) {
+  EchoServer s;
+  Conn c(s.port());
+  auto r = c.request(post("/x", "abc"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->header("X-Too-Large"), "1");
+  EXPECT_FALSE(r->keepAlive);
+}
+
+TEST(HttpServer, HeaderDeadlineCoversTheWholeHeaderEvenWhenBytesTrickle) {
+  http::ServerOptions o;
+  o.headerDeadline = 300ms;
+  EchoServer s(o);
+  Conn c(s.port());
+  // One byte every 50 ms for up to 5 s: each byte arrives long before the deadline, the header never does.
+  const std::string header = "GET /slow HTTP/1.1\r\nX-Pad: " + std::string(200, 'a');
+  bool cut = false;
+  for (char ch : header) {
+    if (!c.send(std::string(1, ch))) {
+      cut = true;
+      break;
+    }
+    std::this_thread::sleep_for(50ms);
+    if (c.closedByPeer(1ms)) {
+      cut = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(cut) << "the server kept a trickling client beyond its header deadline";
+  EXPECT_EQ(s.calls, 0);
+}
+
+TEST(HttpServer, IdleKeepAliveConnectionIsClosedAfterTheHeaderDeadline) {
+  http::ServerOptions o;
+  o.headerDeadline = 200ms;
+  EchoServer s(o);
+  Conn c(s.port());
+  ASSERT_TRUE(c.request(testhttp::get("/one")));
+  EXPECT_TRUE(c.closedByPeer(5s));
+}
+
+TEST(HttpServer, ABlockingHandlerDoesNotStallOtherConnections) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool release = false;
+  http::ServerOptions o;
+  o.ioThreads = 1;
+  o.mayBlock = [](const http::Request& r) { return r.path() == "/block"; };
+  o.handler = [&](http::Request& req) {
+    if (req.path() == "/block") {
+      std::unique_lock lock(mu);
+      cv.wait(lock, [&] { return release; });
+    }
+    http::Response r;
+    r.body = req.path();
+    return r;
+  };
+  EchoServer s(o);
+  auto blocked = std::async(std::launch::async, [&] {
+    Conn c(s.port());
+    return c.request(testhttp::get("/block"));
+  });
+  std::this_thread::sleep_for(100ms);
+  Conn other(s.port());
+  auto fast = other.request(testhttp::get("/fast"));
+  ASSERT_TRUE(fast);
+  EXPECT_EQ(fast->body, "/fast");
+  {
+    std::lock_guard lock(mu);
+    release = true;
+  }
+  cv.notify_all();
+  auto slow = blocked.get();
+  ASSERT_TRUE(slow);
+  EXPECT_EQ(slow->body, "/block");
+}
+
+TEST(HttpServer, AThrowingHandlerAnswers500AndTheServerGoesOn) {
+  EchoServer s;
+  Conn c(s.port());
+  auto r = c.request(testhttp::get("/throw"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 500);
+  EXPECT_EQ(r->header("Content-Type"), "text/plain; charset=utf-8");
+  auto again = c.request(testhttp::get("/ok"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+}
+
+TEST(HttpServer, GarbageRequestEndsOnlyItsOwnConnection) {
+  EchoServer s;
+  Conn bad(s.port());
+  bad.send("\x01\x02 not http at all\r\n\r\n");
+  EXPECT_TRUE(bad.closedByPeer(5s));
+  Conn good(s.port());
+  EXPECT_TRUE(good.request(testhttp::get("/fine")));
+}
+
+TEST(HttpServer, CloseStopsTheListenerAndOpenConnectionsAtOnce) {
+  EchoServer s;
+  const auto port = s.port();
+  Conn idle(port);
+  ASSERT_TRUE(idle.request(testhttp::get("/x")));
+  Conn fresh(port);  // connected but has sent nothing yet
+  s.srv->close();
+  EXPECT_TRUE(idle.closedByPeer(2s));
+  EXPECT_TRUE(fresh.closedByPeer(2s));
+  EXPECT_FALSE(testhttp::canConnect(port));
+  s.srv->close();  // a second close is harmless
+}
+
+TEST(HttpServer, ListenFailsOnAPortInUse) {
+  EchoServer s;
+  http::ServerOptions o;
+  o.port = s.port();
+  o.handler = [](http::Request&) { return http::Response{}; };
+  auto second = http::Server::listen(o);
+  ASSERT_FALSE(second);
+  EXPECT_NE(second.error().message.find(std::to_string(s.port())), std::string::npos) << second.error().message;
+}
