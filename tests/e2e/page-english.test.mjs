@@ -4,13 +4,8 @@
 // the dictionary's English side) are the German words to look for.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import path from 'node:path';
-import vm from 'node:vm';
 import { launchBrowser, openPage } from './lib/browser.mjs';
-
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+import { loadScript } from '../web/lib/load-script.mjs';
 
 const PERSONS = [
   {
@@ -31,10 +26,9 @@ const words = (s) => s.match(/[A-Za-zÄÖÜäöüß]+/g) || [];
 
 // Every word of the dictionary's English side: a word found there is English (or both).
 function englishWords() {
-  const ctx = vm.createContext({});
-  for (const f of ['web/i18n.js', 'web/i18n-en.js']) vm.runInContext(readFileSync(path.join(repo, f), 'utf8'), ctx);
-  const texts = Object.values(ctx.I18N_EN.exact);
-  for (const [, rep] of ctx.I18N_EN.rules) if (typeof rep === 'string') texts.push(rep);
+  const { I18N_EN } = loadScript('web/i18n-en.js');
+  const texts = Object.values(I18N_EN.exact);
+  for (const [, rep] of I18N_EN.rules) if (typeof rep === 'string') texts.push(rep);
   return new Set(texts.flatMap(words).map((w) => w.toLowerCase()));
 }
 

@@ -2,33 +2,16 @@
 // the form of its entries (a key the engine can never look up is a silent gap in English).
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import path from 'node:path';
-import vm from 'node:vm';
+import { loadScript, publishedNames } from './lib/load-script.mjs';
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-
-// Both scripts in one context, in the page's order.
-function page() {
-  const ctx = vm.createContext({});
-  for (const f of ['web/i18n.js', 'web/i18n-en.js']) {
-    const file = path.join(repo, f);
-    vm.runInContext(readFileSync(file, 'utf8'), ctx, { filename: file });
-  }
-  ctx.I18N.setLang('en', ctx.I18N_EN);
-  return ctx;
-}
-
-const { I18N, I18N_EN } = page();
+// The dictionary needs nothing of the engine while it loads; its rules get the engine as `this`.
+const { I18N } = loadScript('web/i18n.js');
+const { I18N_EN } = loadScript('web/i18n-en.js');
+I18N.setLang('en', I18N_EN);
 
 describe('loading', () => {
-  it('publishes only I18N_EN besides the engine', () => {
-    const ctx = vm.createContext({});
-    vm.runInContext(readFileSync(path.join(repo, 'web/i18n.js'), 'utf8'), ctx);
-    const before = new Set(Object.getOwnPropertyNames(ctx));
-    vm.runInContext(readFileSync(path.join(repo, 'web/i18n-en.js'), 'utf8'), ctx);
-    assert.deepEqual(Object.getOwnPropertyNames(ctx).filter((n) => !before.has(n)), ['I18N_EN']);
+  it('publishes only I18N_EN', () => {
+    assert.deepEqual(publishedNames('web/i18n-en.js'), ['I18N_EN']);
   });
 });
 

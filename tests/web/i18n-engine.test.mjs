@@ -3,29 +3,18 @@
 // each rule of the engine visible on its own.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import path from 'node:path';
-import vm from 'node:vm';
-
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+import { loadScript, publishedNames } from './lib/load-script.mjs';
 
 function engine(dict, lang = 'en') {
-  const ctx = vm.createContext({});
-  const file = path.join(repo, 'web/i18n.js');
-  vm.runInContext(readFileSync(file, 'utf8'), ctx, { filename: file });
-  if (dict) ctx.I18N.setLang(lang, dict);
-  return ctx.I18N;
+  const { I18N } = loadScript('web/i18n.js');
+  if (dict) I18N.setLang(lang, dict);
+  return I18N;
 }
 
 describe('loading', () => {
   it('publishes only I18N and needs no DOM', () => {
-    const ctx = vm.createContext({});
-    const before = new Set(Object.getOwnPropertyNames(ctx));
-    vm.runInContext(readFileSync(path.join(repo, 'web/i18n.js'), 'utf8'), ctx);
-    const added = Object.getOwnPropertyNames(ctx).filter((n) => !before.has(n));
-    assert.deepEqual(added, ['I18N']);
-    assert.equal(ctx.I18N.getLang(), 'de');
+    assert.deepEqual(publishedNames('web/i18n.js'), ['I18N']);
+    assert.equal(engine().getLang(), 'de');
   });
 
   it('takes "en" as English and anything else as German', () => {
