@@ -150,7 +150,7 @@
       var x = this.lookup(inner);
       return x == null ? null : '(' + x + ')';
     }],
-    [/^([^\p{L}\p{N}([{"'„“‚‘«‹]+)(\p{L}[\s\S]*)$/u, function (m, lead, rest) {
+    [/^([^\p{L}\p{N}([{"'„“‚‘«‹»]+)(\p{L}[\s\S]*)$/u, function (m, lead, rest) {
       var x = this.lookup(rest);
       return x == null ? null : lead + x;
     }],

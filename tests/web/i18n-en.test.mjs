@@ -67,6 +67,8 @@ describe('decoration around a text', () => {
     ['Person suchen …', 'Search person …'],
     // an opening bracket or quotation mark is not decoration
     ['„Schuhe“', '„Schuhe“'],
+    ['»Schuhe«', '»Schuhe«'],
+    ['[Schuhe]', '[Schuhe]'],
     // the decoration rules nest through the engine
     ['⟳ Schuhe ›', '⟳ Shoes ›'],
     ['(Schuhe) ›', '(Shoes) ›'],
