@@ -2,7 +2,8 @@
 // the form of its entries (a key the engine can never look up is a silent gap in English).
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadScript, publishedNames } from './lib/load-script.mjs';
+import { readFileSync } from 'node:fs';
+import { loadScript, publishedNames, repoPath } from './lib/load-script.mjs';
 
 // The dictionary needs nothing of the engine while it loads; its rules get the engine as `this`.
 const { I18N } = loadScript('web/i18n.js');
@@ -74,6 +75,24 @@ describe('decoration around a text', () => {
     ['(Schuhe) ›', '(Shoes) ›'],
   ];
   for (const [de, en] of cases) it(`${de} → ${en}`, () => assert.equal(I18N.tr(de), en));
+});
+
+describe('the frame markup', () => {
+  // Every text and translated attribute of index.html, found without a browser.
+  const html = readFileSync(repoPath('web/index.html'), 'utf8')
+    .replace(/<(script|style)\b[\s\S]*?<\/\1>/g, '')
+    .replace(/<!--[\s\S]*?-->/g, '');
+  const unescape = (s) => s.replace(/&amp;/g, '&').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"');
+  const texts = [];
+  for (const [, t] of html.matchAll(/>([^<]+)</g)) if (/[A-Za-zÄÖÜäöüß]/.test(t)) texts.push(unescape(t.trim()));
+  for (const [, , v] of html.matchAll(/\s(title|aria-label|placeholder)="([^"]*)"/g)) if (v.trim()) texts.push(unescape(v));
+  const title = /<title>([^<]*)<\/title>/.exec(readFileSync(repoPath('web/index.html'), 'utf8'));
+  if (title) texts.push(title[1]);
+
+  it('has its texts (more than a handful) all in the dictionary', () => {
+    assert.ok(texts.length > 10, texts.join(' | '));
+    assert.deepEqual(texts.filter((t) => I18N.lookup(t) === null), []);
+  });
 });
 
 describe('the entries', () => {
