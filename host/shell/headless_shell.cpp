@@ -1,22 +1,18 @@
 #include "shell/headless_shell.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
-
-void blockStopSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
 
 std::string redact(std::string text, const std::string& secret) {
   if (secret.empty()) return text;
@@ -26,6 +22,25 @@ std::string redact(std::string text, const std::string& secret) {
 }
 
 namespace {
+
+// The write end of the signal pipe; the handler may only make async-signal-safe calls.
+int signalPipe[2] = {-1, -1};
+
+extern "C" void onStopSignal(int sig) {
+  const int saved = errno;
+  const char c = char(sig);
+  [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+  errno = saved;
+}
+
+bool catchStopSignals() {
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
+}
 
 void logLine(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -38,6 +53,7 @@ class headlessShell final : public shell, public shellContext {
 
   Result<void> run(windowOptions options) override {
     o_ = std::move(options);
+    if (!catchStopSignals()) return Error{"Signale SIGINT und SIGTERM können nicht abgefangen werden"};
     std::printf("%s\n", o_.launchUrl.c_str());
     std::fflush(stdout);
 
@@ -106,20 +122,19 @@ class headlessShell final : public shell, public shellContext {
     }
   }
 
-  // Waits with a timeout so that run() can end the watcher without sending itself a signal.
+  // Polls with a timeout so that run() can end the watcher without sending itself a signal.
   void watchSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
     while (!stopWatching_.load()) {
-      timespec tick{0, 100'000'000};
-      int sig = sigtimedwait(&set, nullptr, &tick);
-      if (sig == SIGINT) {
-        logLine("Strg+C: Fadenschachtel wird geschlossen.");
-        close();
-      } else if (sig == SIGTERM) {
-        post([this] { finish(); });
+      pollfd p{signalPipe[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char sig = 0;
+      while (::read(signalPipe[0], &sig, 1) == 1) {
+        if (sig == SIGINT) {
+          logLine("Strg+C: Fadenschachtel wird geschlossen.");
+          close();
+        } else if (sig == SIGTERM) {
+          post([this] { finish(); });
+        }
       }
     }
   }

@@ -5,7 +5,8 @@
 // There is no page here to evaluate scripts in, so every script behaves as in a page that
 // publishes no hooks: it falls back to asking the host to quit (windowOptions::pageQuit).
 // SIGINT is a close attempt through the before-close callback; SIGTERM ends the shell at once
-// (the shutdown callback still runs). Call blockStopSignals() before any thread starts.
+// (the shutdown callback still runs). Both are caught by handlers that only write to a pipe, so
+// they arrive whichever thread the kernel picks, libraries' own threads included.
 #include <memory>
 #include <string>
 
@@ -13,10 +14,6 @@
 
 // saveDir: where the save dialog's proposed name is written; empty = every save is a cancel.
 std::unique_ptr<shell> newHeadlessShell(std::string saveDir);
-
-// Blocks SIGINT and SIGTERM in the calling thread and every thread started after it, so that
-// only the headless shell's signal watcher receives them.
-void blockStopSignals();
 
 // Replaces every occurrence of secret in text with "…", for log lines.
 std::string redact(std::string text, const std::string& secret);
