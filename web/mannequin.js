@@ -143,21 +143,39 @@
     return out;
   }
 
-  // Quads between neighbouring rings plus optional cap fans. Rings listed against their
-  // axis (the legs run downwards with an upright axis) would wind inwards; such tubes are
-  // wound the other way so every polygon's normal points out of the body.
-  function tube(rings, seg, capStart, capEnd, tone) {
-    var P = rings.map(function (r) { return ringPoints(r, seg, 0); });
-    var polys = [], n = rings.length, i, j;
-    var inward = n > 1 && dot(cross(sub(P[1][0], P[0][0]), sub(P[0][1], P[0][0])),
-      sub(P[0][0], rings[0].c)) < 0;
-    function poly(pts) { polys.push({ pts: inward ? pts.reverse() : pts, tone: tone }); }
-    for (i = 0; i + 1 < n; i++) {
-      for (j = 0; j < seg; j++) poly([P[i][j], P[i][j + 1], P[i + 1][j + 1], P[i + 1][j]]);
+  // Grid of ring points for one body part: seg + 1 points per ring.
+  function grid(rings, seg, capStart, capEnd, tone) {
+    return { pts: rings.map(function (r) { return ringPoints(r, seg, 0); }), seg: seg, rings: rings,
+      capStart: !!capStart, capEnd: !!capEnd, tone: tone };
+  }
+
+  // Quads between neighbouring rings plus optional cap fans, each polygon with its corner
+  // points and their indices into `bank` (the body's list of distinct points, so the flat
+  // drawing turns every point into view space once). Rings listed against their axis (the
+  // legs run downwards with an upright axis) would wind inwards; such tubes are wound the
+  // other way so every polygon's normal points out of the body.
+  function gridPolys(g, polys, bank) {
+    var P = g.pts, n = P.length, seg = g.seg, base = bank.length, i, j;
+    for (i = 0; i < n; i++) for (j = 0; j <= seg; j++) bank.push(P[i][j]);
+    var c0 = bank.length, cN = c0 + 1;
+    bank.push(g.rings[0].c, g.rings[n - 1].c);
+    var inward = n > 1 && dot(cross(sub(P[1][0], P[0][0]), sub(P[0][1], P[0][0])), sub(P[0][0], g.rings[0].c)) < 0;
+    function id(i, j) { return base + i * (seg + 1) + j; }
+    function poly(idx) {
+      if (inward) idx.reverse();
+      polys.push({ pts: idx.map(function (k) { return bank[k]; }), idx: idx, tone: g.tone });
     }
-    if (capStart) for (j = 0; j < seg; j++) poly([rings[0].c, P[0][j + 1], P[0][j]]);
-    if (capEnd) for (j = 0; j < seg; j++) poly([rings[n - 1].c, P[n - 1][j], P[n - 1][j + 1]]);
-    return { polys: polys, grid: { pts: P, seg: seg, rings: rings, capStart: !!capStart, capEnd: !!capEnd } };
+    for (i = 0; i + 1 < n; i++) {
+      for (j = 0; j < seg; j++) poly([id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)]);
+    }
+    if (g.capStart) for (j = 0; j < seg; j++) poly([c0, id(0, j + 1), id(0, j)]);
+    if (g.capEnd) for (j = 0; j < seg; j++) poly([cN, id(n - 1, j), id(n - 1, j + 1)]);
+  }
+
+  function tube(rings, seg, capStart, capEnd, tone) {
+    var g = grid(rings, seg, capStart, capEnd, tone), polys = [];
+    gridPolys(g, polys, []);
+    return { polys: polys, grid: g };
   }
 
   // ---- Body ------------------------------------------------------------------------------
@@ -224,30 +242,39 @@
     this.build();
   }
 
+  // Grids for the mesh are built with the body; the polygons only when the flat drawing
+  // first asks for them, since the WebGL view never needs them.
   Body.prototype.build = function () {
-    var polys = this.polys = [], grids = this.grids = [];
-    function part(t) {
-      for (var i = 0; i < t.polys.length; i++) polys.push(t.polys[i]);
-      grids.push(t.grid);
-    }
-    var h = this.head;
-    part(tube(this.torso, 40, true, false, 1));
-    part(tube(this.neck, 24, false, false, 1));
-    part(tube(ellipsoid(h.c, h.rx, h.ry, h.rz, UP, 18), 28, false, false, 1));
-    this.legs.forEach(function (l) { part(tube(l, 22, false, true, 1)); });
-    this.feet.forEach(function (f) { part(tube(f, 20, true, true, 1)); });
+    var grids = this.grids = [], h = this.head;
+    grids.push(grid(this.torso, 40, true, false, 1));
+    grids.push(grid(this.neck, 24, false, false, 1));
+    grids.push(grid(ellipsoid(h.c, h.rx, h.ry, h.rz, UP, 18), 28, false, false, 1));
+    this.legs.forEach(function (l) { grids.push(grid(l, 22, false, true, 1)); });
+    this.feet.forEach(function (f) { grids.push(grid(f, 20, true, true, 1)); });
     this.arms.forEach(function (a) {
-      part(tube(ellipsoid(a.S, 5.4, 5.4, 5.2, UP, 10), 16, false, false, 1));
-      part(tube(ellipsoid(a.E, 3.85, 3.85, 3.9, UP, 8), 14, false, false, 1));
-      part(tube(a.upper, 18, false, false, 1));
-      part(tube(a.fore, 18, false, false, 1));
-      part(tube(a.hand, 16, false, true, 0.97));
+      grids.push(grid(ellipsoid(a.S, 5.4, 5.4, 5.2, UP, 10), 16, false, false, 1));
+      grids.push(grid(ellipsoid(a.E, 3.85, 3.85, 3.9, UP, 8), 14, false, false, 1));
+      grids.push(grid(a.upper, 18, false, false, 1));
+      grids.push(grid(a.fore, 18, false, false, 1));
+      grids.push(grid(a.hand, 16, false, true, 0.97));
     });
+    this.surface = null;
   };
 
+  Object.defineProperty(Body.prototype, 'polys', {
+    get: function () {
+      if (!this.surface) {
+        var polys = [], bank = [];
+        this.grids.forEach(function (g) { gridPolys(g, polys, bank); });
+        this.surface = { polys: polys, bank: bank };
+      }
+      return this.surface.polys;
+    }
+  });
+
   // Normal at point j of ring i: along × around, turned outwards; at a pole, along the tube.
-  // Scalar arithmetic because this runs for every grid point of every new body.
-  function vertexNormal(g, i, j) {
+  // Written into out[o … o + 2]; scalar arithmetic because it runs for every grid point.
+  function vertexNormal(g, i, j, out, o) {
     var P = g.pts, seg = g.seg, n = P.length, c = g.rings[i].c, p = P[i][j];
     var a1 = P[i][(j + 1) % seg], a0 = P[i][(j - 1 + seg) % seg];
     var l1 = P[Math.min(i + 1, n - 1)][j], l0 = P[Math.max(i - 1, 0)][j];
@@ -255,49 +282,67 @@
     var gx = l1[0] - l0[0], gy = l1[1] - l0[1], gz = l1[2] - l0[2];
     var nx = gy * rz - gz * ry, ny = gz * rx - gx * rz, nz = gx * ry - gy * rx;
     var dx = p[0] - c[0], dy = p[1] - c[1], dz = p[2] - c[2];
-    if (Math.sqrt(nx * nx + ny * ny + nz * nz) < 1e-6 || Math.sqrt(dx * dx + dy * dy + dz * dz) < 1e-3) {
-      return norm(sub(c, g.rings[i === 0 ? 1 : i - 1].c));
-    }
     var l = Math.sqrt(nx * nx + ny * ny + nz * nz);
-    if (nx * dx + ny * dy + nz * dz < 0) l = -l;
-    return [nx / l, ny / l, nz / l];
+    if (l < 1e-6 || Math.sqrt(dx * dx + dy * dy + dz * dz) < 1e-3) {
+      var q = g.rings[i === 0 ? 1 : i - 1].c;
+      nx = c[0] - q[0]; ny = c[1] - q[1]; nz = c[2] - q[2];
+      l = Math.sqrt(nx * nx + ny * ny + nz * nz) || 1;
+    } else if (nx * dx + ny * dy + nz * dz < 0) {
+      l = -l;
+    }
+    out[o] = nx / l; out[o + 1] = ny / l; out[o + 2] = nz / l;
+  }
+
+  function meshCount(g) {
+    return (g.pts.length - 1) * g.seg * 6 + ((g.capStart ? 1 : 0) + (g.capEnd ? 1 : 0)) * g.seg * 3;
+  }
+
+  // Appends one grid's triangles at vertex offset o; answers the new offset.
+  function meshGrid(g, pos, nrm, o) {
+    var P = g.pts, n = P.length, seg = g.seg, row = seg + 1, N = new Float64Array(n * row * 3), i, j, k;
+    for (i = 0; i < n; i++) {
+      for (j = 0; j < seg; j++) vertexNormal(g, i, j, N, (i * row + j) * 3);
+      k = (i * row + seg) * 3;
+      N[k] = N[i * row * 3]; N[k + 1] = N[i * row * 3 + 1]; N[k + 2] = N[i * row * 3 + 2];
+    }
+    function put(i, j) {
+      var p = P[i][j], m = (i * row + j) * 3, q = o * 3;
+      pos[q] = p[0]; pos[q + 1] = p[1]; pos[q + 2] = p[2];
+      nrm[q] = N[m]; nrm[q + 1] = N[m + 1]; nrm[q + 2] = N[m + 2];
+      o++;
+    }
+    function putFlat(p, f) {
+      var q = o * 3;
+      pos[q] = p[0]; pos[q + 1] = p[1]; pos[q + 2] = p[2];
+      nrm[q] = f[0]; nrm[q + 1] = f[1]; nrm[q + 2] = f[2];
+      o++;
+    }
+    for (i = 0; i + 1 < n; i++) {
+      for (j = 0; j < seg; j++) {
+        put(i, j); put(i, j + 1); put(i + 1, j + 1);
+        put(i, j); put(i + 1, j + 1); put(i + 1, j);
+      }
+    }
+    // Caps: fans with one flat normal, the cap centre minus the next ring's centre.
+    function cap(k, next, flip) {
+      var c = g.rings[k].c, f = norm(sub(c, g.rings[next].c));
+      for (j = 0; j < seg; j++) {
+        putFlat(c, f);
+        putFlat(P[k][flip ? j + 1 : j], f);
+        putFlat(P[k][flip ? j : j + 1], f);
+      }
+    }
+    if (g.capStart) cap(0, 1, true);
+    if (g.capEnd) cap(n - 1, n - 2, false);
+    return o;
   }
 
   // Triangle mesh for WebGL: positions and normals, three floats per vertex.
   Body.prototype.mesh = function () {
-    var count = 0;
-    this.grids.forEach(function (g) {
-      count += (g.pts.length - 1) * g.seg * 6 + ((g.capStart ? 1 : 0) + (g.capEnd ? 1 : 0)) * g.seg * 3;
-    });
-    var pos = new Float32Array(count * 3), nrm = new Float32Array(count * 3), o = 0;
-    function put(p, n) {
-      pos[o] = p[0]; pos[o + 1] = p[1]; pos[o + 2] = p[2];
-      nrm[o] = n[0]; nrm[o + 1] = n[1]; nrm[o + 2] = n[2];
-      o += 3;
-    }
-    this.grids.forEach(function (g) {
-      var P = g.pts, n = P.length, seg = g.seg, N = [], i, j;
-      for (i = 0; i < n; i++) {
-        N.push([]);
-        for (j = 0; j < seg; j++) N[i].push(vertexNormal(g, i, j));
-        N[i].push(N[i][0]);
-      }
-      for (i = 0; i + 1 < n; i++) {
-        for (j = 0; j < seg; j++) {
-          put(P[i][j], N[i][j]); put(P[i][j + 1], N[i][j + 1]); put(P[i + 1][j + 1], N[i + 1][j + 1]);
-          put(P[i][j], N[i][j]); put(P[i + 1][j + 1], N[i + 1][j + 1]); put(P[i + 1][j], N[i + 1][j]);
-        }
-      }
-      function cap(k, next, flip) {
-        var c = g.rings[k].c, fn = norm(sub(c, g.rings[next].c));
-        for (j = 0; j < seg; j++) {
-          put(c, fn);
-          if (flip) { put(P[k][j + 1], fn); put(P[k][j], fn); } else { put(P[k][j], fn); put(P[k][j + 1], fn); }
-        }
-      }
-      if (g.capStart) cap(0, 1, true);
-      if (g.capEnd) cap(n - 1, n - 2, false);
-    });
+    var count = 0, o = 0;
+    this.grids.forEach(function (g) { count += meshCount(g); });
+    var pos = new Float32Array(count * 3), nrm = new Float32Array(count * 3);
+    this.grids.forEach(function (g) { o = meshGrid(g, pos, nrm, o); });
     return { positions: pos, normals: nrm, count: count };
   };
 
@@ -675,32 +720,48 @@
     return [[pl.x0, y, pl.z0], [pl.x1, y, pl.z0], [pl.x1, y, pl.z1], [pl.x0, y, pl.z1]];
   }
 
-  // Back faces culled first, then painted farthest first.
-  function drawFaces(ctx, body, st) {
-    var view = st.view, faces = [], polys = body.polys, eye = [0, 0, EYE];
-    var base = st.dark ? [196, 178, 148] : [226, 210, 182];
-    for (var i = 0; i < polys.length; i++) {
-      var pts = polys[i].pts, n = pts.length, vp = new Array(n), c = [0, 0, 0];
-      for (var k = 0; k < n; k++) {
-        vp[k] = toView(pts[k], view);
-        c[0] += vp[k][0]; c[1] += vp[k][1]; c[2] += vp[k][2];
-      }
-      c = mul(c, 1 / n);
-      var nr = norm(cross(sub(vp[n - 1], vp[0]), sub(vp[1], vp[0])));
-      if (dot(nr, sub(eye, c)) <= 0) continue;
-      var shade = (0.56 + 0.46 * Math.max(0, dot(nr, LIGHT_DIR)) + 0.08 * Math.pow(Math.max(0, nr[2]), 6)) * polys[i].tone;
-      faces.push({ vp: vp, z: c[2], shade: shade });
+  // Every distinct body point in view space, turned once per picture.
+  function viewBank(bank, view) {
+    var f = view.focus, cy = Math.cos(view.yaw), sy = Math.sin(view.yaw);
+    var cp = Math.cos(view.pitch), sp = Math.sin(view.pitch), out = new Float64Array(bank.length * 3);
+    for (var i = 0; i < bank.length; i++) {
+      var p = bank[i], x = p[0] - f[0], y = p[1] - f[1], z = p[2] - f[2];
+      var x1 = x * cy + z * sy, z1 = -x * sy + z * cy;
+      out[3 * i] = x1; out[3 * i + 1] = y * cp - z1 * sp; out[3 * i + 2] = y * sp + z1 * cp;
     }
-    faces.sort(function (a, b) { return a.z - b.z; });
+    return out;
+  }
+
+  // Back faces culled first, then painted farthest first; answers the number painted.
+  function drawFaces(ctx, body, st) {
+    var polys = body.polys, V = viewBank(body.surface.bank, st.view), faces = [];
+    var base = st.dark ? [196, 178, 148] : [226, 210, 182], L = LIGHT_DIR;
+    var half = st.w / 2, mid = st.h / 2, sc = st.scale, i, k;
+    for (i = 0; i < polys.length; i++) {
+      var idx = polys[i].idx, n = idx.length, cx = 0, cy = 0, cz = 0;
+      for (k = 0; k < n; k++) { cx += V[3 * idx[k]]; cy += V[3 * idx[k] + 1]; cz += V[3 * idx[k] + 2]; }
+      cx /= n; cy /= n; cz /= n;
+      var a = 3 * idx[0], b = 3 * idx[1], c = 3 * idx[n - 1];
+      var ux = V[c] - V[a], uy = V[c + 1] - V[a + 1], uz = V[c + 2] - V[a + 2];
+      var vx = V[b] - V[a], vy = V[b + 1] - V[a + 1], vz = V[b + 2] - V[a + 2];
+      var nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+      var l = Math.sqrt(nx * nx + ny * ny + nz * nz) || 1;
+      nx /= l; ny /= l; nz /= l;
+      if (nx * -cx + ny * -cy + nz * (EYE - cz) <= 0) continue;
+      var shade = (0.56 + 0.46 * Math.max(0, nx * L[0] + ny * L[1] + nz * L[2]) +
+        0.08 * Math.pow(Math.max(0, nz), 6)) * polys[i].tone;
+      faces.push({ idx: idx, z: cz, shade: shade });
+    }
+    faces.sort(function (p, q) { return p.z - q.z; });
     ctx.lineWidth = 0.6;
     ctx.lineJoin = 'round';
     for (i = 0; i < faces.length; i++) {
-      var f = faces[i], col = 'rgb(' + Math.min(255, Math.round(base[0] * f.shade)) + ',' +
-        Math.min(255, Math.round(base[1] * f.shade)) + ',' + Math.min(255, Math.round(base[2] * f.shade)) + ')';
+      var fc = faces[i], col = 'rgb(' + Math.min(255, Math.round(base[0] * fc.shade)) + ',' +
+        Math.min(255, Math.round(base[1] * fc.shade)) + ',' + Math.min(255, Math.round(base[2] * fc.shade)) + ')';
       ctx.beginPath();
-      for (k = 0; k < f.vp.length; k++) {
-        var p = project(f.vp[k], st.w, st.h, st.scale);
-        if (k) ctx.lineTo(p[0], p[1]); else ctx.moveTo(p[0], p[1]);
+      for (k = 0; k < fc.idx.length; k++) {
+        var q = 3 * fc.idx[k], s = EYE / (EYE - V[q + 2]) * sc;
+        if (k) ctx.lineTo(half + V[q] * s, mid - V[q + 1] * s); else ctx.moveTo(half + V[q] * s, mid - V[q + 1] * s);
       }
       ctx.closePath();
       ctx.fillStyle = col;

@@ -34,11 +34,12 @@ export function serve() {
   })));
 }
 
-// Opens the test page; `webgl: false` makes every getContext('webgl') answer null.
-export async function open({ webgl = true } = {}) {
+// Opens the test page; `webgl: false` makes every getContext('webgl') answer null; `dpr`
+// is the device pixel ratio.
+export async function open({ webgl = true, dpr = 1 } = {}) {
   const srv = await serve();
   const browser = await chromium.launch({ executablePath: process.env.FS_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS });
-  const context = await browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: 1 });
+  const context = await browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: dpr });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));

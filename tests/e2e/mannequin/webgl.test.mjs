@@ -95,3 +95,21 @@ describe('mannequin with WebGL', () => {
     });
   }
 });
+
+describe('mannequin on a high-density screen', () => {
+  it('draws at twice the pixels with the tapes still on the body', async () => {
+    const s = await open({ webgl: true, dpr: 2 });
+    try {
+      const r = await s.page.evaluate(async () => {
+        const t = window.test, m = t.addStage(300, 380);
+        await t.showMeasure(m, 'herren', 'oberschenkel', '58 cm');
+        return { ...t.inspect(m), key: 'oberschenkel', size: [m.cv.width, m.cv.height, m.glc.width, m.glc.height] };
+      });
+      assert.deepEqual(r.size, [600, 760, 600, 760]);
+      assertPicture(r, { gl: true });
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+});

@@ -1,0 +1,73 @@
+// Mannequin timings: a new body with its mesh (setBody with changed girths, which also
+// draws the first frame) and one frame of draw, in chromium with WebGL and flat, plus the
+// pure body and mesh build in node. Medians over many runs.
+//   node bench/mannequin-bench.mjs [runs]
+import fs from 'node:fs';
+import { open } from '../tests/e2e/mannequin/harness.mjs';
+
+const RUNS = Number(process.argv[2]) || 60;
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+const fmt = (v) => v.toFixed(2).padStart(7);
+const both = (r) => `${fmt(r.median)}  (fastest ${r.min.toFixed(2)})`;
+
+// Loaded as a plain function rather than into a vm context: a contextified global makes
+// every Math lookup slow and would time the harness, not the code.
+function nodeBuild() {
+  const mod = { exports: {} };
+  new Function('module', fs.readFileSync(new URL('../web/mannequin.js', import.meta.url), 'utf8')).call({}, mod);
+  const { Body } = mod.exports;
+  const body = [], mesh = [], polys = [];
+  for (let i = 0; i < RUNS + 10; i++) {
+    const t0 = performance.now();
+    const b = new Body('damen', { brust: 85 + i % 30, taille: 70, huefte: 98 });
+    const t1 = performance.now();
+    b.mesh();
+    const t2 = performance.now();
+    void b.polys;
+    const t3 = performance.now();
+    if (i >= 10) { body.push(t1 - t0); mesh.push(t2 - t1); polys.push(t3 - t2); }
+  }
+  const st = (a) => ({ median: median(a), min: Math.min(...a) });
+  return { body: st(body), mesh: st(mesh), polys: st(polys) };
+}
+
+// In the page: setBody with a new bust each run (body, mesh, upload, first frame), then a
+// frame of draw alone. gl.finish() waits for the software rasteriser so the GPU work counts.
+async function pageRuns(webgl) {
+  const s = await open({ webgl });
+  try {
+    return await s.page.evaluate(async (runs) => {
+      const t = window.test, m = t.addStage(420, 520);
+      await t.showMeasure(m, 'damen', 'brust', '92 cm');
+      const finish = () => { if (m.G) m.G.gl.finish(); };
+      const setBody = [], draw = [];
+      for (let i = 0; i < runs + 10; i++) {
+        const t0 = performance.now();
+        m.setBody('damen', { brust: 80 + i * 0.5, taille: 72, huefte: 100 });
+        finish();
+        const t1 = performance.now();
+        m.draw();
+        finish();
+        const t2 = performance.now();
+        if (i >= 10) { setBody.push(t1 - t0); draw.push(t2 - t1); }
+        await new Promise((ok) => setTimeout(ok, 0));
+      }
+      const st = (a) => ({ median: a.sort((x, y) => x - y)[Math.floor(a.length / 2)], min: a[0] });
+      return { gl: !!m.G, setBody: st(setBody), draw: st(draw) };
+    }, RUNS);
+  } finally {
+    await s.close();
+  }
+}
+
+const n = nodeBuild();
+const gl = await pageRuns(true);
+const flat = await pageRuns(false);
+console.log(`runs per figure: ${RUNS}; median ms (fastest)`);
+console.log(`node    new Body (fit, smooth, grids)           ${both(n.body)}`);
+console.log(`node    body.mesh()                             ${both(n.mesh)}`);
+console.log(`node    body.polys (flat polygons, first use)   ${both(n.polys)}`);
+console.log(`webgl   setBody (body + mesh + first frame)     ${both(gl.setBody)}   WebGL ${gl.gl ? 'on' : 'OFF'}`);
+console.log(`webgl   draw (one frame)                        ${both(gl.draw)}`);
+console.log(`flat    setBody (body + first frame)            ${both(flat.setBody)}   WebGL ${flat.gl ? 'ON' : 'off'}`);
+console.log(`flat    draw (one frame)                        ${both(flat.draw)}`);
