@@ -1,0 +1,234 @@
+// The store under the failures a real disk shows: a process killed mid-save, a full disk,
+// a read-only mount, and failing system calls injected with fiu-run. Mounting needs root
+// (CAP_SYS_ADMIN); where that or fiu-run is missing the tests say so and skip.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "canonical_json.h"
+#include "store.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void writeAll(const fs::path& p, std::string_view text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<std::string> strayFiles(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    auto name = e.path().filename().string();
+    if (name != "daten.json" && name != "daten.json.bak") out.push_back(name);
+  }
+  return out;
+}
+
+// Starts argv with stdout and stderr sent to outFile; answers the process id or -1.
+pid_t spawn(const std::vector<std::string>& args, const fs::path& outFile) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+int waitExit(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string loopDocument(long n) {
+  return *canonicalJson("{\"n\":" + std::to_string(n) + ",\"persons\":[],\"pad\":\"" + std::string(200000, 'x') +
+                        "\"}");
+}
+
+class StoreCrashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/store-crash-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    data = dir / "daten.json";
+    log = fs::path(tmpl).string() + ".log";
+  }
+  void TearDown() override {
+    if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+    fs::remove_all(dir);
+    fs::remove(log);
+  }
+
+  // Mounts a small tmpfs on dir; answers the reason when that is not possible here.
+  std::string mountTmpfs(const char* options) {
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options) != 0) {
+      return std::string("cannot mount a tmpfs here (needs root with CAP_SYS_ADMIN): ") + std::strerror(errno);
+    }
+    mounted = true;
+    return "";
+  }
+
+  fs::path dir, data, log;
+  bool mounted = false;
+};
+
+// Kill -9 at random moments during a stream of saves: the data file is always one whole
+// document, either the one before the saver started or one the saver wrote.
+TEST_F(StoreCrashTest, KilledDuringSavesLeavesOldOrNewDocument) {
+  std::mt19937 rng(12345);
+  // One save takes about 30 ms here (mostly the flush), so kills land before, during and
+  // between saves.
+  std::uniform_int_distribution<int> delayMs(5, 120);
+  long previous = -1;
+  int sawNew = 0;
+  for (int round = 0; round < 30; ++round) {
+    long base = round * 1000000L;
+    pid_t pid = spawn({STORE_SAVER, "loop", data.string(), std::to_string(base)}, log);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(waitExit(pid), 128 + SIGKILL) << readAll(log);
+    if (!fs::exists(data)) {
+      ASSERT_EQ(previous, -1) << "the data file vanished";
+      continue;
+    }
+    std::string text = readAll(data);
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << "round " << round << ": data file is not JSON (" << text.size() << " bytes)";
+    ASSERT_TRUE(parsed.contains("n"));
+    long n = parsed["n"].get<long>();
+    EXPECT_EQ(text, loopDocument(n)) << "round " << round;
+    EXPECT_TRUE(n == previous || n >= base) << "round " << round << ": n " << n << " is neither old nor new";
+    if (n >= base) ++sawNew;
+    previous = n;
+  }
+  // Otherwise the loop tested nothing but a file that never changed.
+  EXPECT_GT(sawNew, 0);
+}
+
+TEST_F(StoreCrashTest, FullDiskKeepsTheDataFile) {
+  std::string why = mountTmpfs("size=64k");
+  if (!why.empty()) GTEST_SKIP() << why;
+  auto store = NewStore(data.string());
+  ASSERT_TRUE(store);
+  ASSERT_TRUE((*store)->Save("{\"persons\":[],\"pad\":\"" + std::string(8000, 'a') + "\"}"));
+  std::string before = readAll(data);
+
+  auto r = (*store)->Save("{\"persons\":[],\"pad\":\"" + std::string(200000, 'b') + "\"}");
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().message.find("kann nicht geschrieben werden: No space left on device"), std::string::npos)
+      << r.error().message;
+  EXPECT_EQ(readAll(data), before);
+  EXPECT_TRUE(strayFiles(dir).empty());
+  // The space of the failed attempt is free again.
+  EXPECT_TRUE((*store)->Save("{\"persons\":[],\"small\":1}"));
+}
+
+TEST_F(StoreCrashTest, ReadOnlyFolderKeepsTheDataFile) {
+  std::string why = mountTmpfs("size=1m");
+  if (!why.empty()) GTEST_SKIP() << why;
+  auto store = NewStore(data.string());
+  ASSERT_TRUE(store);
+  ASSERT_TRUE((*store)->Save("{\"persons\":[],\"n\":1}"));
+  std::string before = readAll(data);
+  ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+
+  auto r = (*store)->Save("{\"persons\":[],\"n\":2}");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message,
+            "Temporäre Datei in " + dir.string() + " kann nicht angelegt werden: Read-only file system");
+  EXPECT_EQ(readAll(data), before);
+  auto loaded = (*store)->Load();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, before);
+}
+
+// fiu-run makes one kind of system call fail inside the saver; each must end the save with
+// an error, the old data file in place and no temporary file left.
+TEST_F(StoreCrashTest, InjectedFailuresAbortTheSave) {
+  if (::access("/usr/bin/fiu-run", X_OK) != 0) GTEST_SKIP() << "fiu-run is not installed (Debian package fiu-utils)";
+  struct Case {
+    const char* failure;
+    const char* message;  // part of the saver's message; empty where stderr itself fails
+  };
+  const Case cases[] = {
+      {"posix/io/sync/fsync", "kann nicht auf den Datenträger geschrieben werden"},
+      {"posix/io/rw/write", ""},
+      {"posix/io/oc/close", "kann nicht geschlossen werden"},
+      {"posix/io/dir/rename", "kann nicht ersetzt werden"},
+  };
+  fs::path body = dir.string() + ".body";
+  writeAll(body, "{\"persons\":[],\"new\":true}");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    auto store = NewStore(data.string());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE((*store)->Save("{\"persons\":[],\"old\":true}"));
+    std::string before = readAll(data);
+
+    pid_t pid = spawn({"fiu-run", "-x", "-c", std::string("enable name=") + c.failure, STORE_SAVER, "save",
+                       data.string(), body.string()},
+                      log);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitExit(pid), 1) << readAll(log);
+    if (*c.message) {
+      EXPECT_NE(readAll(log).find(c.message), std::string::npos) << readAll(log);
+    }
+    EXPECT_EQ(readAll(data), before);
+    EXPECT_TRUE(strayFiles(dir).empty());
+
+    // Without the failure the same saver succeeds: the injection, not the setup, failed it.
+    pid = spawn({STORE_SAVER, "save", data.string(), body.string()}, log);
+    EXPECT_EQ(waitExit(pid), 0) << readAll(log);
+    EXPECT_EQ(readAll(data), "{\n  \"new\": true,\n  \"persons\": []\n}");
+    fs::remove(data);
+  }
+  fs::remove(body);
+}
+
+// Writes that take only part of the data each time must still produce the whole file.
+TEST_F(StoreCrashTest, ShortWritesStillWriteEverything) {
+  if (::access("/usr/bin/fiu-run", X_OK) != 0) GTEST_SKIP() << "fiu-run is not installed (Debian package fiu-utils)";
+  fs::path body = dir.string() + ".body";
+  std::string doc = "{\"persons\":[],\"pad\":\"" + std::string(300000, 'z') + "\"}";
+  writeAll(body, doc);
+  pid_t pid = spawn({"fiu-run", "-x", "-c", "enable name=posix/io/rw/write/reduce", STORE_SAVER, "save", data.string(),
+                     body.string()},
+                    log);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(waitExit(pid), 0) << readAll(log);
+  EXPECT_EQ(readAll(data), *canonicalJson(doc));
+  fs::remove(body);
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+#include "store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+
+#include "canonical_json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void writeAll(const fs::path& p, std::string_view text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+unsigned modeOf(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Names in the folder other than the data file and its backup: leftover temporary files.
+std::vector<std::string> strayFiles(const fs::path& dir, const std::string& data) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    auto name = e.path().filename().string();
+    if (name != data && name != data + ".bak") out.push_back(name);
+  }
+  return out;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/store-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    data = dir / "daten.json";
+    auto s = NewStore(data.string());
+    ASSERT_TRUE(s) << s.error().message;
+    store = std::move(*s);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path dir, data;
+  std::unique_ptr<Store> store;
+};
+
+TEST(StorePath, AbsoluteAndCleaned) {
+  std::string cwd = fs::current_path().string();
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"/a//b/./c/../d.json", "/a/b/d.json"},
+      {"/a/b/", "/a/b"},
+      {"/../x", "/x"},  // ".." above the root stays at the root
+      {"/", "/"},
+      {"rel.json", cwd + "/rel.json"},
+      {"./x/../y.json", cwd + "/y.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    auto r = absoluteCleanPath(c.in);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, c.out);
+  }
+}
+
+TEST_F(StoreTest, NewStoreMakesFoldersButNoFile) {
+  mode_t old = ::umask(022);
+  auto s = NewStore((dir / "x/y/../z/./daten.json").string());
+  ::umask(old);
+  ASSERT_TRUE(s) << s.error().message;
+  EXPECT_EQ((*s)->Path(), (dir / "x/z/daten.json").string());
+  EXPECT_TRUE(fs::is_directory(dir / "x/z"));
+  EXPECT_EQ(modeOf(dir / "x"), 0755u);
+  EXPECT_EQ(modeOf(dir / "x/z"), 0755u);
+  EXPECT_FALSE(fs::exists(dir / "x/z/daten.json"));
+
+  // A file where a folder should be: the message names the file in the way.
+  writeAll(dir / "file", "x");
+  auto bad = NewStore((dir / "file/sub/daten.json").string());
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error().message, "Ordner " + (dir / "file").string() + " kann nicht angelegt werden: Not a directory");
+}
+
+TEST_F(StoreTest, LoadWithoutFileAnswersTheEmptyDocument) {
+  auto r = store->Load();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(*r, R"({"version":1,"persons":[],"settings":{}})");
+  EXPECT_EQ(r->size(), 40u);
+  EXPECT_FALSE(fs::exists(data));
+}
+
+TEST_F(StoreTest, LoadAnswersValidBytesUnchanged) {
+  const std::string cases[] = {
+      " \n{\"z\":1,\"a\":[1.0,1e2],\"persons\":[]}\t\r\n",
+      "[1e400]",      // syntax is all that counts here
+      "\"a\xFF b\"",  // bytes that are not UTF-8 too
+      "{\"a\":1,\"a\":2}",
+  };
+  for (const auto& text : cases) {
+    SCOPED_TRACE(text);
+    writeAll(data, text);
+    auto r = store->Load();
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(*r, text);
+  }
+}
+
+TEST_F(StoreTest, LoadRefusesBrokenJsonNamingThePath) {
+  for (std::string text : {"", "{", "{\"persons\":[]} x", "[1,]", "\xEF\xBB\xBF{}"}) {
+    SCOPED_TRACE(text);
+    writeAll(data, text);
+    auto r = store->Load();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, "Datei " + data.string() + " enthält kein gültiges JSON");
+  }
+  fs::remove(data);
+  fs::create_directory(data);
+  auto r = store->Load();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message, "Datei " + data.string() + " kann nicht gelesen werden: Is a directory");
+}
+
+TEST_F(StoreTest, SaveChecksTheBody) {
+  const std::string missing = "ungültige Daten: Feld \"persons\" fehlt";
+  const struct {
+    std::string body, error;
+  } cases[] = {
+      {"{}", missing},
+      {"{\"persons\":null}", missing},
+      {"null", missing},
+      {" null ", missing},
+      {"{\"x\":1e400}", missing},                       // the missing field is reported before the number
+      {"{\"persons\":[], \"Persons\":null}", missing},  // of case variants the last counts
+      {"{\"persons\":[],\"persons\":null}", missing},
+      {"{\"persons\":{}}", "ungültige Daten: Feld \"persons\" ist ein Objekt, erwartet wird eine Liste"},
+      {"{\"persons\":\"\"}", "ungültige Daten: Feld \"persons\" ist ein Text, erwartet wird eine Liste"},
+      {"{\"PERSONS\":0}", "ungültige Daten: Feld \"PERSONS\" ist eine Zahl, erwartet wird eine Liste"},
+      {"[]", "ungültige Daten: erwartet wird ein JSON-Objekt, nicht eine Liste"},
+      {"\"persons\"", "ungültige Daten: erwartet wird ein JSON-Objekt, nicht ein Text"},
+      {"42", "ungültige Daten: erwartet wird ein JSON-Objekt, nicht eine Zahl"},
+      {"true", "ungültige Daten: erwartet wird ein JSON-Objekt, nicht ein Wahrheitswert"},
+      {"{\"persons\":[]} x", "ungültige Daten: weiterer Text nach dem JSON-Wert (Zeile 1, Spalte 16)"},
+      // The text ends after 13 bytes: the reader stops at column 14.
+      {"{\"persons\":[]",
+       "ungültige Daten: unerwartetes Ende des Textes, erwartet ',' oder '}' (Zeile 1, Spalte 14)"},
+      {"", "ungültige Daten: leerer Text ohne JSON-Wert (Zeile 1, Spalte 1)"},
+      {"{\"persons\":[1e400]}",
+       "ungültige Daten: die Zahl 1e400 liegt außerhalb des Bereichs, den eine Gleitkommazahl fassen kann"},
+  };
+  writeAll(data, "{\"before\":true}");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto r = store->Save(c.body);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, c.error);
+  }
+  // Nothing was touched by any of them.
+  EXPECT_EQ(readAll(data), "{\"before\":true}");
+  EXPECT_FALSE(fs::exists(dir / "daten.json.bak"));
+  EXPECT_TRUE(strayFiles(dir, "daten.json").empty());
+}
+
+TEST_F(StoreTest, SaveAcceptsAnyPersonsList) {
+  const struct {
+    std::string body, written;
+  } cases[] = {
+      {"{\"persons\":[]}", "{\n  \"persons\": []\n}"},
+      {"{\"persons\":[1,\"x\",null,{}]}", "{\n  \"persons\": [\n    1,\n    \"x\",\n    null,\n    {}\n  ]\n}"},
+      // The letter case of the name is kept.
+      {"{\"PerSons\":[],\"b\":1}", "{\n  \"PerSons\": [],\n  \"b\": 1\n}"},
+      {"{\"persons\":null,\"persons\":[]}", "{\n  \"persons\": []\n}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto r = store->Save(c.body);
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(readAll(data), c.written);
+  }
+}
+
+TEST_F(StoreTest, FirstSaveWritesCanonicalFileWithoutBackup) {
+  const std::string body = R"({"version":1,"settings":{"lang":"de"},"persons":[{"name":"A<B>","h":104.50}]})";
+  auto r = store->Save(body);
+  ASSERT_TRUE(r) << r.error().message;
+  const std::string want = R"({
+  "persons": [
+    {
+      "h": 104.5,
+      "name": "A\u003cB\u003e"
+    }
+  ],
+  "settings": {
+    "lang": "de"
+  },
+  "version": 1
+})";
+  EXPECT_EQ(readAll(data), want);
+  EXPECT_EQ(modeOf(data), 0600u);
+  EXPECT_FALSE(fs::exists(dir / "daten.json.bak"));
+  EXPECT_TRUE(strayFiles(dir, "daten.json").empty());
+  auto loaded = store->Load();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, want);
+}
+
+TEST_F(StoreTest, BackupHoldsThePreviousContent) {
+  ASSERT_TRUE(store->Save(R"({"persons":[],"n":1})"));
+  ASSERT_TRUE(store->Save(R"({"persons":[],"n":2})"));
+  EXPECT_EQ(readAll(dir / "daten.json.bak"), "{\n  \"n\": 1,\n  \"persons\": []\n}");
+  EXPECT_EQ(readAll(data), "{\n  \"n\": 2,\n  \"persons\": []\n}");
+  EXPECT_EQ(modeOf(dir / "daten.json.bak"), 0600u);
+
+  // A broken data file goes into the backup as it is; a backup left with a wider mode is
+  // narrowed to the owner.
+  writeAll(data, "{broken");
+  ::chmod((dir / "daten.json.bak").c_str(), 0644);
+  ASSERT_TRUE(store->Save(R"({"persons":[],"n":3})"));
+  EXPECT_EQ(readAll(dir / "daten.json.bak"), "{broken");
+  EXPECT_EQ(modeOf(dir / "daten.json.bak"), 0600u);
+  EXPECT_EQ(readAll(data), "{\n  \"n\": 3,\n  \"persons\": []\n}");
+  EXPECT_TRUE(strayFiles(dir, "daten.json").empty());
+}
+
+TEST_F(StoreTest, BackupFailureDoesNotStopTheSave) {
+  ASSERT_TRUE(store->Save(R"({"persons":[],"n":1})"));
+  fs::create_directory(dir / "daten.json.bak");  // the backup cannot be written
+  ASSERT_TRUE(store->Save(R"({"persons":[],"n":2})"));
+  EXPECT_EQ(readAll(data), "{\n  \"n\": 2,\n  \"persons\": []\n}");
+}
+
+TEST_F(StoreTest, FailedReplaceLeavesNoTemporaryFile) {
+  // A folder in the data file's place makes the rename fail after the temporary file
+  // was written in full.
+  fs::create_directory(data);
+  writeAll(data / "inside", "x");
+  auto r = store->Save(R"({"persons":[]})");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message.rfind("Datei " + data.string() + " kann nicht ersetzt werden: ", 0), 0u)
+      << r.error().message;
+  EXPECT_TRUE(strayFiles(dir, "daten.json").empty());
+  EXPECT_EQ(readAll(data / "inside"), "x");
+}
+
+TEST_F(StoreTest, FolderRemovedAfterStartReportsTheSystemMessage) {
+  auto s = NewStore((dir / "gone/daten.json").string());
+  ASSERT_TRUE(s);
+  fs::remove(dir / "gone");
+  auto r = (*s)->Save(R"({"persons":[]})");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message,
+            "Temporäre Datei in " + (dir / "gone").string() + " kann nicht angelegt werden: No such file or directory");
+}
+
+// Saves from several threads while others load: every load sees one whole document, and
+// the last save to take the lock leaves its document in the file and the one before in
+// the backup.
+TEST_F(StoreTest, ConcurrentSavesAndLoads) {
+  constexpr int kWriters = 4, kSaves = 25;
+  std::set<std::string> written;
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kSaves; ++i) {
+      std::string body = "{\"persons\":[],\"w\":" + std::to_string(w) + ",\"i\":" + std::to_string(i) + ",\"pad\":\"" +
+                         std::string(20000, 'p') + "\"}";
+      written.insert(*canonicalJson(body));
+    }
+  }
+  std::atomic<bool> done{false};
+  std::atomic<int> badLoads{0}, loads{0};
+  std::thread reader([&] {
+    while (!done) {
+      auto r = store->Load();
+      ++loads;
+      if (!r || (*r != Store::kEmptyDocument && !written.count(*r))) ++badLoads;
+    }
+  });
+  std::vector<std::thread> writers;
+  std::atomic<int> failures{0};
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kSaves; ++i) {
+        std::string body = "{\"persons\":[],\"w\":" + std::to_string(w) + ",\"i\":" + std::to_string(i) +
+                           ",\"pad\":\"" + std::string(20000, 'p') + "\"}";
+        if (!store->Save(body)) ++failures;
+      }
+    });
+  }
+  for (auto& t : writers) t.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(badLoads, 0) << "of " << loads << " loads";
+  EXPECT_TRUE(written.count(readAll(data)));
+  EXPECT_TRUE(written.count(readAll(dir / "daten.json.bak")));
+  EXPECT_NE(readAll(data), readAll(dir / "daten.json.bak"));
+  EXPECT_TRUE(strayFiles(dir, "daten.json").empty());
+}
+
+}  // namespace
