@@ -32,14 +32,16 @@ function nodeBuild() {
 }
 
 // In the page: setBody with a new bust each run (body, mesh, upload, first frame), then a
-// frame of draw alone. gl.finish() waits for the software rasteriser so the GPU work counts.
+// frame of draw alone; WebGL frames count until a pixel can be read back.
 async function pageRuns(webgl) {
   const s = await open({ webgl });
   try {
     return await s.page.evaluate(async (runs) => {
       const t = window.test, m = t.addStage(420, 520);
       await t.showMeasure(m, 'damen', 'brust', '92 cm');
-      const finish = () => { if (m.G) m.G.gl.finish(); };
+      // Reading a pixel back waits until the software rasteriser has drawn the frame.
+      const px = new Uint8Array(4);
+      const finish = () => { if (m.G) m.G.gl.readPixels(0, 0, 1, 1, m.G.gl.RGBA, m.G.gl.UNSIGNED_BYTE, px); };
       const setBody = [], draw = [];
       for (let i = 0; i < runs + 10; i++) {
         const t0 = performance.now();

@@ -571,11 +571,11 @@
     'attribute vec3 aPos;',
     'attribute vec3 aNrm;',
     'uniform vec3 uFocus;',
-    'uniform vec2 uAngle;   // yaw, pitch',
+    'uniform vec4 uAngle;   // cos and sin of yaw, cos and sin of pitch',
     'uniform vec4 uProj;    // scale, eye distance, w/2, h/2',
     'varying vec3 vNrm;',
     'vec3 turn(vec3 p) {',
-    '  float cy = cos(uAngle.x), sy = sin(uAngle.x), cp = cos(uAngle.y), sp = sin(uAngle.y);',
+    '  float cy = uAngle.x, sy = uAngle.y, cp = uAngle.z, sp = uAngle.w;',
     '  float x = p.x * cy + p.z * sy, z = -p.x * sy + p.z * cy;',
     '  return vec3(x, p.y * cp - z * sp, p.y * sp + z * cp);',
     '}',
@@ -676,7 +676,8 @@
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
     gl.useProgram(G.prog);
     gl.uniform3f(G.loc.uFocus, v.focus[0], v.focus[1], v.focus[2]);
-    gl.uniform2f(G.loc.uAngle, v.yaw, v.pitch);
+    // The angles go in as cosines and sines, worked out once per picture, not per vertex.
+    gl.uniform4f(G.loc.uAngle, Math.cos(v.yaw), Math.sin(v.yaw), Math.cos(v.pitch), Math.sin(v.pitch));
     gl.uniform4f(G.loc.uProj, st.scale, EYE, st.w / 2, st.h / 2);
     // Flat shapes carry no normals; a constant attribute stands in.
     if (G.loc.aNrm >= 0) { gl.disableVertexAttribArray(G.loc.aNrm); gl.vertexAttrib3f(G.loc.aNrm, 0, 1, 0); }
