@@ -149,6 +149,12 @@
       capStart: !!capStart, capEnd: !!capEnd, tone: tone };
   }
 
+  // True when the grid's quads, taken in ring order, would face into the body.
+  function windsInward(g) {
+    var P = g.pts;
+    return P.length > 1 && dot(cross(sub(P[1][0], P[0][0]), sub(P[0][1], P[0][0])), sub(P[0][0], g.rings[0].c)) < 0;
+  }
+
   // Quads between neighbouring rings plus optional cap fans, each polygon with its corner
   // points and their indices into `bank` (the body's list of distinct points, so the flat
   // drawing turns every point into view space once). Rings listed against their axis (the
@@ -159,7 +165,7 @@
     for (i = 0; i < n; i++) for (j = 0; j <= seg; j++) bank.push(P[i][j]);
     var c0 = bank.length, cN = c0 + 1;
     bank.push(g.rings[0].c, g.rings[n - 1].c);
-    var inward = n > 1 && dot(cross(sub(P[1][0], P[0][0]), sub(P[0][1], P[0][0])), sub(P[0][0], g.rings[0].c)) < 0;
+    var inward = windsInward(g);
     function id(i, j) { return base + i * (seg + 1) + j; }
     function poly(idx) {
       if (inward) idx.reverse();
@@ -297,7 +303,8 @@
     return (g.pts.length - 1) * g.seg * 6 + ((g.capStart ? 1 : 0) + (g.capEnd ? 1 : 0)) * g.seg * 3;
   }
 
-  // Appends one grid's triangles at vertex offset o; answers the new offset.
+  // Appends one grid's triangles at vertex offset o; answers the new offset. Every body
+  // part is wound the same way round, so the view can cull the back faces.
   function meshGrid(g, pos, nrm, o) {
     var P = g.pts, n = P.length, seg = g.seg, row = seg + 1, N = new Float64Array(n * row * 3), i, j, k;
     for (i = 0; i < n; i++) {
@@ -317,10 +324,16 @@
       nrm[q] = f[0]; nrm[q + 1] = f[1]; nrm[q + 2] = f[2];
       o++;
     }
+    var flipAll = windsInward(g);
     for (i = 0; i + 1 < n; i++) {
       for (j = 0; j < seg; j++) {
-        put(i, j); put(i, j + 1); put(i + 1, j + 1);
-        put(i, j); put(i + 1, j + 1); put(i + 1, j);
+        if (flipAll) {
+          put(i, j); put(i + 1, j + 1); put(i, j + 1);
+          put(i, j); put(i + 1, j); put(i + 1, j + 1);
+        } else {
+          put(i, j); put(i, j + 1); put(i + 1, j + 1);
+          put(i, j); put(i + 1, j + 1); put(i + 1, j);
+        }
       }
     }
     // Caps: fans with one flat normal, the cap centre minus the next ring's centre.
@@ -332,8 +345,8 @@
         putFlat(P[k][flip ? j : j + 1], f);
       }
     }
-    if (g.capStart) cap(0, 1, true);
-    if (g.capEnd) cap(n - 1, n - 2, false);
+    if (g.capStart) cap(0, 1, !flipAll);
+    if (g.capEnd) cap(n - 1, n - 2, flipAll);
     return o;
   }
 
@@ -685,12 +698,18 @@
     gl.enable(gl.BLEND);
     gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     gl.disable(gl.DEPTH_TEST);
+    gl.disable(gl.CULL_FACE);
     drawFlatShape(G, disc(0, 0, 5, 26, 18), st.dark ? [0, 0, 0, 0.35] : [0.24, 0.16, 0.08, 0.1]);
     var plate = st.plate, ac = st.accentRGB;
     if (plate) drawFlatShape(G, quad(plate.y + 0.3, plate.x0, plate.x1, plate.z0, plate.z1), [ac[0] / 255, ac[1] / 255, ac[2] / 255, 0.22]);
     gl.disable(gl.BLEND);
     gl.enable(gl.DEPTH_TEST);
     gl.depthFunc(gl.LESS);
+    // The mesh's triangles turn clockwise on screen where they face the viewer; culling the
+    // rest halves the work of a software rasteriser.
+    gl.enable(gl.CULL_FACE);
+    gl.frontFace(gl.CW);
+    gl.cullFace(gl.BACK);
     if (!G.body.count) return;
     gl.bindBuffer(gl.ARRAY_BUFFER, G.body.pos);
     gl.vertexAttribPointer(G.loc.aPos, 3, gl.FLOAT, false, 0, 0);

@@ -252,6 +252,21 @@ describe('surface and mesh', () => {
     assert.ok(checked > 1000);
   });
 
+  it('winds every mesh triangle the same way round against its normals', () => {
+    // The view culls back faces; a part wound the other way would vanish.
+    const m = b.mesh(), P = m.positions, N = m.normals;
+    const at = (a, v) => [a[3 * v], a[3 * v + 1], a[3 * v + 2]];
+    let flat = 0;
+    for (let v = 0; v < m.count; v += 3) {
+      const A = at(P, v), B = at(P, v + 1), C = at(P, v + 2);
+      const face = cross(sub(B, A), sub(C, A));
+      if (Math.hypot(...face) < 1e-9) { flat++; continue; }
+      const n = [0, 1, 2].map((k) => N[3 * v + k] + N[3 * v + 3 + k] + N[3 * v + 6 + k]);
+      assert.ok(dot(face, n) < 0, `triangle ${v / 3} at ${A.map((x) => x.toFixed(1))} is wound the other way`);
+    }
+    assert.ok(flat < m.count / 30, `${flat} degenerate triangles`);
+  });
+
   it('gives cap fans one flat normal along the tube', () => {
     // The torso's bottom cap is the first cap in the mesh after the torso's cells.
     const m = b.mesh(), g = b.grids[0], cells = (g.pts.length - 1) * g.seg * 6;
