@@ -350,3 +350,56 @@ describe('fromGarment', () => {
       garment('damen', 'oberteil', { brustBreite: 50 }, 'normal'));
   });
 });
+
+// Half-way between two neighbouring rows the smaller size wins the tie and a step further the larger one:
+// a cell typed off by even a few hundredths moves one of these.
+describe('body table cells', () => {
+  const konf = (kind, m) => byKey(suggest(kind, m)).konfektion.apply;
+  const halfWay = (rows, col, sizeOf) => {
+    for (let i = 0; i + 1 < rows.length; i++) {
+      const [lo, a] = [rows[i][0], rows[i][col]];
+      const [hi, b] = [rows[i + 1][0], rows[i + 1][col]];
+      const mid = (a + b) / 2;
+      assert.deepEqual([sizeOf(mid), sizeOf(mid + 0.02)], [lo, hi], `${a} → ${b}`);
+    }
+  };
+
+  //   de  chest waist   hip
+  const damen = [
+    [32, 76, 62, 86], [34, 80, 65, 90], [36, 84, 68, 94], [38, 88, 72, 97], [40, 92, 76, 100],
+    [42, 96, 80, 103], [44, 100, 84, 106], [46, 104, 88, 109], [48, 110, 94.5, 114], [50, 116, 101, 119],
+    [52, 122, 107.5, 124], [54, 128, 114, 129], [56, 134, 120.5, 134], [58, 140, 127, 139]
+  ];
+  it('places each women\'s chest, waist and hip', () => {
+    halfWay(damen, 1, (brust) => konf('damen', { brust }).oberteil);
+    halfWay(damen, 2, (taille) => konf('damen', { taille }).hose);
+    halfWay(damen, 3, (huefte) => konf('damen', { huefte }).hose);
+  });
+
+  const herren = [
+    [42, 84, 71], [44, 88, 75.5], [46, 92, 79.5], [48, 96, 83.5], [50, 100, 87.5], [52, 104, 92],
+    [54, 108, 97], [56, 112, 102], [58, 116, 107], [60, 120, 112], [62, 124, 117], [64, 128, 122]
+  ];
+  it('places each men\'s chest and waist', () => {
+    halfWay(herren, 1, (brust) => konf('herren', { brust }).oberteil);
+    halfWay(herren, 2, (taille) => konf('herren', { taille }).hose);
+  });
+
+  it('places each women\'s jeans width by the mid-point of its waist range', () => {
+    const ranges = [
+      [25, 61, 63], [26, 64, 66], [27, 65.5, 68], [28, 67, 70], [29, 71, 74], [30, 73, 76], [31, 75, 78],
+      [32, 77, 80], [33, 79, 82], [34, 83, 87], [35, 85.5, 90], [36, 88, 93], [37, 91, 96], [38, 94, 99],
+      [39, 97, 102.5], [40, 100, 106], [42, 107, 112], [44, 113, 119]
+    ].map(([w, lo, hi]) => [w, (lo + hi) / 2]);
+    halfWay(ranges, 1, (taille) => byKey(suggest('damen', { taille })).jeansW.apply.jeansW);
+  });
+
+  it('places each children\'s chest, from a top lying flat', () => {
+    const chests = [
+      [92, 52], [98, 54], [104, 56], [110, 58], [116, 60], [122, 63], [128, 65], [134, 67],
+      [140, 70], [146, 73], [152, 76], [158, 79], [164, 82], [170, 85], [176, 88]
+    ];
+    // the normal fit takes 10 cm of ease off the garment's circumference
+    halfWay(chests, 1, (chest) => Number(garment('kinder', 'oberteil', { brustBreite: (chest + 10) / 2 }, 'normal')[0].value));
+  });
+});

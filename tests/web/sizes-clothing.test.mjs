@@ -114,3 +114,49 @@ describe('normalHerren', () => {
     it(`${v} → ${want}`, () => assert.equal(S.normalHerren(v), want));
   }
 });
+
+// Every cell the converter's reference tables show, typed independently of the library.
+describe('reference table cells', () => {
+  it('gives each women\'s size its letter and Japanese size', () => {
+    const cells = [
+      [30, 'XXS', '–'], [32, 'XXS', '5'], [34, 'XS', '7'], [36, 'S', '9'], [38, 'M', '11'], [40, 'L', '13'],
+      [42, 'XL', '15'], [44, 'XXL', '17'], [46, 'XXL', '19'], [48, '3XL', '21'], [50, '3XL', '–'],
+      [52, '4XL', '–'], [54, '4XL', '–'], [56, '5XL', '–'], [58, '5XL', '–']
+    ];
+    assert.deepEqual(local(S.clothingSizesDamen).map((de) => [de, ...values(S.clothingDamen(de)).slice(5, 7)]), cells);
+  });
+
+  it('gives each men\'s size its letter, short and long size', () => {
+    const cells = [
+      [42, 'XXS', '–', '–'], [44, 'XS', '22', '88'], [46, 'S', '23', '90'], [48, 'M', '24', '94'],
+      [50, 'L', '25', '98'], [52, 'XL', '26', '102'], [54, 'XXL', '27', '106'], [56, '3XL', '28', '110'],
+      [58, '3XL', '29', '114'], [60, '4XL', '30', '118'], [62, '4XL', '31', '–'], [64, '5XL', '32', '–']
+    ];
+    assert.deepEqual(local(S.clothingSizesHerren).map((de) => [de, ...values(S.clothingHerren(de)).slice(3)]), cells);
+  });
+
+  it('writes every children\'s row', () => {
+    const cells = [
+      ['50', '0–1 Mon.', 'Neugeboren', 'NB'], ['56', '1–2 Mon.', '0–1 M', '0–3 M'],
+      ['62', '2–4 Mon.', '0–3 M', '3 M'], ['68', '4–6 Mon.', '3–6 M', '6 M'], ['74', '6–9 Mon.', '6–9 M', '9 M'],
+      ['80', '9–12 Mon.', '9–12 M', '12 M'], ['86', '12–18 Mon.', '12–18 M', '18 M'],
+      ['92', '18–24 Mon.', '18–24 M', '2T'], ['98', '2–3 J.', '2–3 J', '3T'], ['104', '3–4 J.', '3–4 J', '4T'],
+      ['110', '4–5 J.', '4–5 J', '5'], ['116', '5–6 J.', '5–6 J', '6'], ['122', '6–7 J.', '6–7 J', '7'],
+      ['128', '7–8 J.', '7–8 J', '8'], ['134', '8–9 J.', '8–9 J', '9'], ['140', '9–10 J.', '9–10 J', '10'],
+      ['146', '10–11 J.', '10–11 J', '11'], ['152', '11–12 J.', '11–12 J', '12'], ['158', '12–13 J.', '12–13 J', '14'],
+      ['164', '13–14 J.', '13–14 J', '16'], ['170', '14–15 J.', '14–15 J', '18'], ['176', '15–16 J.', '15–16 J', '20']
+    ];
+    assert.deepEqual(local(S.kinderGroessen).map((cm) => values(S.clothingKinder(cm))), cells);
+  });
+
+  it('judges each men\'s size by the heights of its normal length, 3 cm either side', () => {
+    const heights = [
+      [42, 162, 166], [44, 166, 170], [46, 168, 173], [48, 171, 176], [50, 174, 179], [52, 177, 182],
+      [54, 180, 184], [56, 182, 186], [58, 183, 187], [60, 184, 188], [62, 185, 189], [64, 186, 190]
+    ];
+    for (const [de, lo, hi] of heights) {
+      assert.deepEqual([lo - 3.5, lo - 3, hi + 3, hi + 3.5].map((h) => S.laengeFromHeight('herren', h, de)),
+        ['kurz', 'normal', 'normal', 'lang'], `size ${de}`);
+    }
+  });
+});

@@ -238,6 +238,35 @@ describe('measure catalogue', () => {
     assert.equal(byKey.fussLinks.hint, 'Ferse bis längster Zeh, im Stehen am Abend messen');
   });
 
+  it('writes every label and hint exactly', () => {
+    //  key              label                          hint
+    const texts = [
+      ['koerpergroesse', 'Körpergröße', 'Ohne Schuhe, gerade an der Wand stehend'],
+      ['gewicht', 'Gewicht', undefined],
+      ['hals', 'Halsumfang', 'Unterhalb des Adamsapfels, ein Finger Luft'],
+      ['schulter', 'Schulterbreite', 'Von Schulterknochen zu Schulterknochen über den Rücken'],
+      ['brust', 'Brustumfang', 'Waagerecht an der stärksten Stelle'],
+      ['unterbrust', 'Unterbrustumfang', 'Direkt unter der Brust, eng anliegend'],
+      ['taille', 'Taillenumfang', 'An der schmalsten Stelle, meist knapp über dem Bauchnabel'],
+      ['armlaenge', 'Armlänge', 'Schulter über den leicht gebeugten Ellbogen bis zum Handgelenk'],
+      ['oberarm', 'Oberarmumfang', undefined],
+      ['rueckenlaenge', 'Rückenlänge', 'Vom 7. Halswirbel bis zur Taille'],
+      ['huefte', 'Hüftumfang', 'Waagerecht an der stärksten Stelle des Gesäßes'],
+      ['innenbein', 'Innenbeinlänge', 'Schritt bis Boden, ohne Schuhe'],
+      ['leibhoehe', 'Leibhöhe (Schritttiefe)', 'Im Sitzen seitlich von der Taille bis zur Sitzfläche'],
+      ['oberschenkel', 'Oberschenkelumfang', undefined],
+      ['wade', 'Wadenumfang', undefined],
+      ['fussLinks', 'Fußlänge links', 'Ferse bis längster Zeh, im Stehen am Abend messen'],
+      ['fussRechts', 'Fußlänge rechts', undefined],
+      ['fussBreite', 'Fußbreite', 'An der breitesten Stelle (Ballen)'],
+      ['kopf', 'Kopfumfang', 'Ca. 1 cm über den Ohren, über die Stirn'],
+      ['hand', 'Handumfang', 'Um die Knöchel der Handfläche, ohne Daumen'],
+      ['handgelenk', 'Handgelenk', undefined],
+      ['ringfinger', 'Fingerumfang (Ring)', 'Innenumfang eines passenden Rings in mm']
+    ];
+    assert.deepEqual(local(S.measures).map((e) => [e.key, e.label, e.hint]), texts);
+  });
+
   it('writes the help as short German sentences', () => {
     for (const e of S.measures) {
       for (const t of [...e.steps, ...(e.tip ? [e.tip] : [])]) {

@@ -149,3 +149,32 @@ describe('glove', () => {
     assert.equal(S.glove(undefined, 'damen'), undefined);
   });
 });
+
+// Every cell of the jeans and cup tables, typed independently of the library.
+describe('jeans and cup table cells', () => {
+  const konfektion = (w, kind) => local(S.jeans(w, undefined, kind))[1].value;
+
+  it('gives each women\'s W its German size', () => {
+    const cells = [
+      [24, '32'], [25, '32'], [26, '34'], [27, '34/36'], [28, '36'], [29, '38'], [30, '38/40'], [31, '40'],
+      [32, '40/42'], [33, '42'], [34, '44'], [35, '44/46'], [36, '46'], [37, '46/48'], [38, '48'], [39, '48/50'],
+      [40, '50'], [42, '52'], [44, '54']
+    ];
+    assert.deepEqual(cells.map(([w]) => [w, konfektion(w, 'damen')]), cells);
+  });
+
+  it('gives each men\'s W its German size', () => {
+    const cells = [[28, '42'], [29, '44'], [30, '46'], [31, '46'], [32, '48'], [33, '50'], [34, '50'], [36, '52'],
+      [38, '54'], [40, '56'], [42, '58'], [44, '60'], [46, '62']];
+    assert.deepEqual(cells.map(([w]) => [w, konfektion(w, 'herren')]), cells);
+  });
+
+  it('matches the UK and US cups to the German ones by position', () => {
+    const cups = [
+      ['AA', 'AA', 'AA'], ['A', 'A', 'A'], ['B', 'B', 'B'], ['C', 'C', 'C'], ['D', 'D', 'D'], ['E', 'DD', 'DD/E'],
+      ['F', 'E', 'DDD/F'], ['G', 'F', 'G'], ['H', 'FF', 'H'], ['I', 'G', 'I'], ['J', 'GG', 'J'], ['K', 'H', 'K']
+    ];
+    // band 75 is UK/US 34
+    assert.deepEqual(cups.map(([de]) => [de, ...values(S.bra(75, de)).slice(3).map((v) => v.slice(2))]), cups);
+  });
+});

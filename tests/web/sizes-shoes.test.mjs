@@ -120,3 +120,13 @@ describe('shirts', () => {
     it(`sleeveClass(${cm})`, () => assert.equal(S.sleeveClass(cm), want));
   }
 });
+
+describe('collar inch table cells', () => {
+  it('gives each collar size from 35 to 50 cm its inch size', () => {
+    const cells = [
+      [35, '14'], [36, '14'], [37, '14½'], [38, '15'], [39, '15½'], [40, '15,75'], [41, '16'], [42, '16½'],
+      [43, '17'], [44, '17½'], [45, '17,75'], [46, '18'], [47, '18½'], [48, '19'], [49, '19,25'], [50, '19,75']
+    ];
+    assert.deepEqual(cells.map(([cm]) => [cm, values(S.shirtFromCollar(cm))[1]]), cells);
+  });
+});
