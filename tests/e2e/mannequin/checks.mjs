@@ -10,7 +10,7 @@ export function showAll(page, kind) {
     const t = window.test, m = t.stages[0] || t.addStage();
     const out = [];
     for (const key of t.KEYS) {
-      await t.showMeasure(m, kind, key, key === 'hals' ? 'Halsumfang' : '88,5 cm');
+      await t.showMeasure(m, kind, key, key === 'hals' ? 'Halsumfang' : '88,5 cm', true);
       out.push({ key, ...t.inspect(m) });
     }
     return out;
@@ -20,6 +20,7 @@ export function showAll(page, kind) {
 export function assertPicture(r, { gl }) {
   const at = `${r.key}`;
   assert.equal(r.gl, gl, `${at}: WebGL ${gl ? 'on' : 'off'}`);
+  assert.ok(r.atView, `${at}: camera did not arrive at the measure's view`);
   assert.ok(r.bodyShare > 0.03, `${at}: body covers ${(r.bodyShare * 100).toFixed(1)} % of the canvas`);
   assert.ok(r.tapePx > 30, `${at}: ${r.tapePx} tape pixels`);
   // The label sits on or beside its tape: the nearest tape pixel lies within half the box

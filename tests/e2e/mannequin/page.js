@@ -32,9 +32,16 @@ function settle(m) {
   });
 }
 
-async function showMeasure(m, kind, key, label) {
+// With `quick`, the clock reads 600 ms early while show() starts its animation, so the
+// first animation frame is already the last one: the same drawing path, without the wait.
+const realNow = performance.now.bind(performance);
+let clockShift = 0;
+performance.now = () => realNow() + clockShift;
+
+async function showMeasure(m, kind, key, label, quick = false) {
   m.setBody(kind, MEASURES[kind]);
-  m.show(key, label);
+  if (quick) clockShift = -600;
+  try { m.show(key, label); } finally { clockShift = 0; }
   await settle(m);
 }
 
@@ -127,7 +134,10 @@ function inspect(m) {
       return n;
     })(),
   } : null;
-  return { w, h, gl: !!m.G, glCanvas: !!m.glc && m.glc.isConnected, bodyShare: bodyPx / (W * H), tapePx, nearest,
+  const target = m.ov.view;
+  const atView = Math.abs(view.zoom - target.zoom) < 1e-9 && Math.abs(view.pitch - target.pitch) < 1e-9 &&
+    Math.abs(Math.cos(view.yaw) - Math.cos(target.yaw)) < 1e-9 && Math.abs(Math.sin(view.yaw) - Math.sin(target.yaw)) < 1e-9;
+  return { atView, w, h, gl: !!m.G, glCanvas: !!m.glc && m.glc.isConnected, bodyShare: bodyPx / (W * H), tapePx, nearest,
     anchor, scale: m.scale, box: box && { x: box.x, y: box.y, w: box.w, h: box.h }, labelPx, ringHits };
 }
 
