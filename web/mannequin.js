@@ -9,6 +9,10 @@
 // geometry is also handed out through `module.exports`. That way the page's global surface
 // stays exactly one name and no test-only member hangs off `Mannequin`.
 //
+// The page sizes the given 2D canvas with CSS (it must fill its container; its pixel size is
+// set here from the displayed size). The WebGL canvas, class "mannequin-gl", is inserted just
+// before it, positioned over the same box and transparent to input.
+//
 // World space: centimetres, y up from the floor, z forward (the body faces +z), x to the
 // body's left.
 (function (root) {
@@ -1045,6 +1049,8 @@
   Mannequin.prototype.bindInput = function () {
     var cv = this.cv, self = this, drag = null;
     if (typeof cv.addEventListener !== 'function') return;
+    // Touch drags turn the figure instead of scrolling the page.
+    if (cv.style) cv.style.touchAction = 'none';
     cv.addEventListener('pointerdown', function (e) {
       drag = { x: e.clientX, y: e.clientY };
       try { cv.setPointerCapture(e.pointerId); } catch (err) { /* pointer already gone */ }

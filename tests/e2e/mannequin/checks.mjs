@@ -7,7 +7,7 @@ export const SCREENS = [['damen', 'brust', '92 cm'], ['herren', 'armlaenge', '64
 // Shows every measure of a kind on one stage and inspects each final picture.
 export function showAll(page, kind) {
   return page.evaluate(async (kind) => {
-    const t = window.test, m = t.stages[0] || t.addStage();
+    const t = window.test, m = t.main();
     const out = [];
     for (const key of t.KEYS) {
       await t.showMeasure(m, kind, key, key === 'hals' ? 'Halsumfang' : '88,5 cm', true);

@@ -20,7 +20,7 @@ describe('mannequin without WebGL', () => {
 
   it('paints the scale plate, shadow and figure in the flat picture', async () => {
     const r = await s.page.evaluate(async () => {
-      const t = window.test, m = t.stages[0];
+      const t = window.test, m = t.main();
       await t.showMeasure(m, 'herren', 'gewicht', '80 kg');
       const pic = t.capture(m);
       const at = (p) => { const [x, y] = t.projectPoint(p, m.view, m.w, m.h, m.view.zoom); const i = (Math.round(y) * pic.W + Math.round(x)) * 4; return [...pic.all.slice(i, i + 3)]; };
@@ -32,7 +32,7 @@ describe('mannequin without WebGL', () => {
 
   for (const [i, [kind, key, label]] of SCREENS.entries()) {
     it(`looks as before: ${kind} ${key}`, async () => {
-      await s.page.evaluate(([kind, key, label]) => window.test.showMeasure(window.test.stages[0], kind, key, label), [kind, key, label]);
+      await s.page.evaluate(([kind, key, label]) => window.test.showMeasure(window.test.main(), kind, key, label), [kind, key, label]);
       const diff = await compareWithReference(s.page, 0, `flat-${i + 1}-${kind}-${key}.png`);
       assert.ok(diff < 0.03, `${(diff * 100).toFixed(2)} % of the pixels differ from the reference`);
     });

@@ -25,6 +25,11 @@ function addStage(width = 360, height = 420) {
   return m;
 }
 
+// The first stage, made on first use; most tests share it.
+function main() {
+  return stages[0] || addStage();
+}
+
 function settle(m) {
   return new Promise((resolve) => {
     const wait = () => (m.anim ? requestAnimationFrame(wait) : resolve());
@@ -141,4 +146,4 @@ function inspect(m) {
     anchor, scale: m.scale, box: box && { x: box.x, y: box.y, w: box.w, h: box.h }, labelPx, ringHits };
 }
 
-window.test = { KEYS, MEASURES, stages, addStage, showMeasure, settle, inspect, capture, isTape, isBody, projectPoint };
+window.test = { KEYS, MEASURES, stages, main, addStage, showMeasure, settle, inspect, capture, isTape, isBody, projectPoint };

@@ -20,7 +20,7 @@ describe('mannequin with WebGL', () => {
 
   it('fills the scale plate in WebGL under the dashed 2D outline', async () => {
     const r = await s.page.evaluate(async () => {
-      const t = window.test, m = t.stages[0];
+      const t = window.test, m = t.main();
       await t.showMeasure(m, 'damen', 'gewicht', '61 kg');
       const pic = t.capture(m);
       // A point on the plate in front of the feet, away from the body and its shadow's edge.
@@ -33,7 +33,7 @@ describe('mannequin with WebGL', () => {
 
   it('keeps the label box inside when its anchor leaves the canvas', async () => {
     const r = await s.page.evaluate(async () => {
-      const t = window.test, m = t.stages[0];
+      const t = window.test, m = t.main();
       await t.showMeasure(m, 'herren', 'koerpergroesse', '182 cm');
       for (let i = 0; i < 20; i++) m.cv.dispatchEvent(new WheelEvent('wheel', { deltaY: -300, cancelable: true }));
       return t.inspect(m);
@@ -46,7 +46,7 @@ describe('mannequin with WebGL', () => {
 
   it('takes theme and accent from the page at the next drawing', async () => {
     const r = await s.page.evaluate(async () => {
-      const t = window.test, m = t.stages[0];
+      const t = window.test, m = t.main();
       await t.showMeasure(m, 'damen', 'taille', '72 cm');
       const before = t.inspect(m);
       document.documentElement.dataset.theme = 'dark';
@@ -63,6 +63,40 @@ describe('mannequin with WebGL', () => {
     });
     assert.deepEqual(r.label, [0x2f, 0x7d, 0x4f]);
     assert.ok(r.dark < r.light - 10, `dark body ${r.dark.toFixed(0)} vs light ${r.light.toFixed(0)}`);
+  });
+
+  it('turns with the mouse, zooms with the wheel without scrolling, double click returns', async () => {
+    const page = s.page;
+    const first = page.locator('.stage canvas[aria-label]').first();
+    await page.evaluate(async () => {
+      const t = window.test;
+      document.body.style.minHeight = '4000px';
+      await t.showMeasure(t.main(), 'damen', 'wade', '36 cm');
+    });
+    const box = await first.boundingBox();
+    const view = () => page.evaluate(() => { const v = window.test.main().view; return { yaw: v.yaw, pitch: v.pitch, zoom: v.zoom }; });
+    const start = await view();
+    await page.mouse.move(box.x + 100, box.y + 200);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 150, box.y + 220, { steps: 5 });
+    // Released outside the canvas: the pointer was captured, so the drag still ends.
+    await page.mouse.move(box.x + 900, box.y + 220, { steps: 2 });
+    await page.mouse.up();
+    const dragged = await view();
+    assert.ok(Math.abs(dragged.yaw - (start.yaw - 800 * 0.012)) < 1e-9, `yaw ${dragged.yaw}`);
+    assert.ok(Math.abs(dragged.pitch - (start.pitch + 20 * 0.006)) < 1e-9, `pitch ${dragged.pitch}`);
+    await page.mouse.move(box.x + 100, box.y + 200);
+    await page.mouse.wheel(0, 200);
+    await page.waitForFunction(() => window.test.main().view.zoom < 2.4);
+    const zoomed = await view();
+    assert.ok(Math.abs(zoomed.zoom - 2.4 * Math.exp(-0.3)) < 1e-9, `zoom ${zoomed.zoom}`);
+    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
+    await page.mouse.dblclick(box.x + 100, box.y + 200);
+    await page.evaluate(() => window.test.settle(window.test.main()));
+    const back = await view();
+    assert.ok(Math.abs(back.zoom - 2.4) < 1e-9 && Math.abs(back.pitch - 0.12) < 1e-9, JSON.stringify(back));
+    assert.ok(Math.abs(Math.cos(back.yaw) - Math.cos(-0.5)) < 1e-9, `yaw ${back.yaw}`);
+    await page.evaluate(() => { document.body.style.minHeight = ''; });
   });
 
   it('falls back to the flat picture for good when the WebGL context is lost', async () => {
@@ -88,7 +122,7 @@ describe('mannequin with WebGL', () => {
         const t = window.test;
         for (const m of t.stages.slice(1)) m.cv.parentNode.remove();
         t.stages.length = 1;
-        await t.showMeasure(t.stages[0], kind, key, label);
+        await t.showMeasure(t.main(), kind, key, label);
       }, [kind, key, label]);
       const diff = await compareWithReference(s.page, 0, `webgl-${i + 1}-${kind}-${key}.png`);
       assert.ok(diff < 0.03, `${(diff * 100).toFixed(2)} % of the pixels differ from the reference`);
