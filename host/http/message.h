@@ -1,5 +1,6 @@
 #pragma once
 // A request and its reply as plain values, so handlers are tested without sockets.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
   std::string body;
   bool headOnly = false;  // HEAD: send status and headers, no body (Content-Length of the body)
+  // Run by the server once the reply has been written (or writing it failed), e.g. a delayed quit.
+  std::function<void()> afterWrite;
 
   // Replaces a header of the same name (case-insensitive) or adds it.
   void set(std::string_view name, std::string value);

@@ -178,7 +178,8 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
         if (closed) keepAlive = false;
       }
       stream.expires_after(opt.ioDeadline);
-      co_await writeReply(stream, res, version, head, keepAlive, ec);
+      co_await writeReply(stream, res, version, head || res.headOnly, keepAlive, ec);
+      if (res.afterWrite) res.afterWrite();
       if (ec) co_return;
       if (!fullyRead) {
         stream.socket().shutdown(tcp::socket::shutdown_send, ec);

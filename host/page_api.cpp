@@ -1,0 +1,220 @@
+#include "page_api.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "http/url.h"
+#include "json_reply.h"
+#include "store.h"
+
+namespace {
+
+using http::Request;
+using http::Response;
+using http::textError;
+
+Response noContent() {
+  Response r;
+  r.status = 204;
+  return r;
+}
+
+// White space as the text functions of the page's platform see it: ASCII blanks and the
+// Unicode space characters, taken from the UTF-8 text at either end.
+std::size_t spaceAt(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+  const unsigned c = b(i);
+  if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+  if (c == 0xC2 && (b(i + 1) == 0x85 || b(i + 1) == 0xA0)) return 2;
+  if (c == 0xE1 && b(i + 1) == 0x9A && b(i + 2) == 0x80) return 3;  // U+1680
+  if (c == 0xE2 && b(i + 1) == 0x80 && (b(i + 2) <= 0x8A || b(i + 2) == 0xA8 || b(i + 2) == 0xA9 || b(i + 2) == 0xAF) &&
+      b(i + 2) >= 0x80)
+    return 3;                                                        // U+2000–U+200A, U+2028, U+2029, U+202F
+  if (c == 0xE2 && b(i + 1) == 0x81 && b(i + 2) == 0x9F) return 3;  // U+205F
+  if (c == 0xE3 && b(i + 1) == 0x80 && b(i + 2) == 0x80) return 3;  // U+3000
+  return 0;
+}
+
+std::string_view trimSpace(std::string_view s) {
+  for (std::size_t n; !s.empty() && (n = spaceAt(s, 0)) > 0;) s.remove_prefix(n);
+  for (bool again = true; again && !s.empty();) {
+    again = false;
+    for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
+      if (spaceAt(s, s.size() - n) == n) {
+        s.remove_suffix(n);
+        again = true;
+        break;
+      }
+  }
+  return s;
+}
+
+std::string platformName() {
+#if defined(__linux__)
+  std::string os = "linux";
+#elif defined(_WIN32)
+  std::string os = "windows";
+#elif defined(__APPLE__)
+  std::string os = "darwin";
+#else
+  std::string os = "unknown";
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+  return os + "/amd64";
+#elif defined(__aarch64__) || defined(_M_ARM64)
+  return os + "/arm64";
+#elif defined(__i386__) || defined(_M_IX86)
+  return os + "/386";
+#elif defined(__arm__)
+  return os + "/arm";
+#else
+  return os + "/unknown";
+#endif
+}
+
+std::string toolchainName() {
+#if defined(__clang__)
+  return std::string("clang ") + __clang_version__;
+#elif defined(__GNUC__)
+  return std::string("g++ ") + __VERSION__;
+#else
+  return "unknown";
+#endif
+}
+
+long long millisSinceEpoch(std::chrono::system_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string safeName(std::string_view name, std::string_view fallback) {
+  const std::string_view t = trimSpace(name);
+  if (t.empty() || t.size() > 120 || t.find_first_of("\"/\\:*?<>|\r\n") != std::string_view::npos)
+    return std::string(fallback);
+  return std::string(t);
+}
+
+server::server(Store& st, std::unique_ptr<shareHub> sh) : store(st), share(std::move(sh)) {}
+
+std::unique_ptr<server> newServer(Store& store, int wantSharePort) {
+  return std::make_unique<server>(store, newShareHub(wantSharePort));
+}
+
+std::size_t server::bodyLimit(const Request& head) const {
+  const std::string path = head.path();
+  if (path == "/api/share") return kShareLimit;
+  if (path == "/api/savefile") return kSaveFileLimit;
+  if (path == "/api/open") return kOpenLimit;
+  if (path == "/api/data") return kDataLimit;
+  return kOtherLimit;
+}
+
+Response server::api(Request& req) {
+  const std::string path = req.path();
+  if (path == "/api/ping") {
+    Response r;
+    r.body = "fadenschachtel-ok";
+    return r;
+  }
+  if (path == "/api/share") return share_(req);
+  if (path == "/api/bye") return noContent();
+  if (path == "/api/quit") return quit(req);
+  if (path == "/api/close-ack") {
+    if (host) host->CloseAck();
+    return noContent();
+  }
+  if (path == "/api/open") return open(req);
+  if (path == "/api/savefile") return saveFile(req);
+  if (path == "/api/info") return info(req);
+  if (path == "/api/data") return data(req);
+  return textError(404, "404 page not found");
+}
+
+Response server::share_(Request& req) {
+  if (req.method == "DELETE") {
+    share->revoke(req.query("token").value_or(""));
+    return noContent();
+  }
+  if (req.method != "POST") return textError(405, "Methode nicht erlaubt");
+  // Refused whole: a cut phone page would be shared broken.
+  if (req.bodyTooLarge) return textError(413, "Daten zu groß (höchstens 8 MiB)");
+  if (req.body.empty()) return textError(400, "keine Daten");
+  auto added = share->add(std::move(req.body), safeName(req.query("name").value_or(""), "groessen.html"));
+  if (!added) return textError(500, "Freigabe nicht möglich: " + added.error().message);
+  nlohmann::json addrList = nlohmann::json::array();
+  for (const auto& a : addrs()) addrList.push_back({{"ip", a.ip}, {"name", a.name}});
+  return jsonReply({{"addrs", std::move(addrList)},
+                    {"expires", millisSinceEpoch(added->expires)},
+                    {"port", added->port},
+                    {"token", added->token}});
+}
+
+Response server::quit(Request& req) {
+  if (req.method != "POST") return textError(405, "POST erwartet");
+  Response r = noContent();
+  // The wait starts only once the reply is out, so the page sees its answer before the window goes.
+  ::host* h = host;
+  r.afterWrite = [h] {
+    std::thread([h] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (h) h->Quit();
+    }).detach();
+  };
+  return r;
+}
+
+Response server::open(Request& req) {
+  if (req.method != "POST") return textError(405, "POST erwartet");
+  // Only the first 4096 bytes count; a longer body is not an error of its own.
+  auto url = http::parseUrl(trimSpace(req.body));
+  if (!url || (url->scheme != "http" && url->scheme != "https") || url->host.empty())
+    return textError(400, "ungültige Adresse");
+  if (host) host->OpenURL(url->str());
+  return noContent();
+}
+
+Response server::saveFile(Request& req) {
+  if (req.method != "POST") return textError(405, "POST erwartet");
+  // Refused whole: saving the first 50 MiB would leave a cut file that looks complete.
+  if (req.bodyTooLarge) return textError(413, "Daten zu groß (höchstens 50 MiB)");
+  const std::string name = safeName(req.query("name").value_or(""), "export.txt");
+  if (!host) return textError(500, "Speichern nicht möglich: kein Fenster");
+  auto path = host->SaveFile(name, req.body);
+  if (!path) return textError(500, path.error().message);
+  const bool saved = !path->empty();
+  return jsonReply({{"path", path.value()}, {"saved", saved}});
+}
+
+Response server::info(Request&) {
+  Response r = jsonReply({{"author", "Timo Rake"},
+                          {"buildDate", buildDate},
+                          {"contact", "https://fadenschachtel.de/kontakt"},
+                          {"dataPath", store.Path()},
+                          {"platform", platformName()},
+                          {"shell", host ? host->Shell() : std::string()},
+                          {"toolchain", toolchainName()},
+                          {"version", FS_VERSION}});
+  r.set("Cache-Control", "no-store");
+  return r;
+}
+
+Response server::data(Request& req) {
+  if (req.method == "GET") {
+    auto doc = store.Load();
+    if (!doc) return textError(500, doc.error().message);
+    Response r;
+    r.set("Content-Type", "application/json");
+    r.set("Cache-Control", "no-store");
+    r.body = std::move(doc.value());
+    return r;
+  }
+  if (req.method == "PUT") {
+    // Never hand a cut document to the store: its first 20 MiB might happen to parse.
+    if (req.bodyTooLarge) return textError(400, "ungültige Daten: das Dokument ist größer als 20 MiB");
+    if (auto saved = store.Save(req.body); !saved) return textError(400, saved.error().message);
+    return noContent();
+  }
+  return textError(405, "Methode nicht erlaubt");
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The page API: the nine /api/ routes through which the page reaches the host.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/message.h"
+#include "lan_addrs.h"
+#include "result.h"
+#include "share_hub.h"
+
+class Store;
+
+class host {  // what the page API needs from the host services
+ public:
+  virtual ~host() = default;
+  virtual void CloseAck() = 0;
+  virtual void OpenURL(const std::string& url) = 0;
+  virtual void Quit() = 0;
+  virtual Result<std::string> SaveFile(const std::string& name, const std::string& bytes) = 0;  // "" = cancelled
+  virtual std::string Shell() = 0;
+};
+
+class server {
+ public:
+  server(Store& store, std::unique_ptr<shareHub> share);
+
+  Store& store;
+  ::host* host = nullptr;  // set by start-up right after newServer
+  std::unique_ptr<shareHub> share;
+  std::string buildDate;  // effectiveBuildDate(), set by start-up
+  // Where /api/share finds the addresses a phone can reach; tests put their own list here.
+  std::function<std::vector<lanAddr>()> addrs = [] { return lanAddrs(); };
+
+  http::Response api(http::Request& req);                  // the router of the nine routes
+  std::size_t bodyLimit(const http::Request& head) const;  // per-route read limit
+
+  static constexpr std::size_t kShareLimit = 8 * 1024 * 1024;
+  static constexpr std::size_t kSaveFileLimit = 50 * 1024 * 1024;
+  static constexpr std::size_t kOpenLimit = 4096;
+  static constexpr std::size_t kDataLimit = 20 * 1024 * 1024;
+  // Routes that take no body still read a small one, so a stray body keeps the connection usable.
+  static constexpr std::size_t kOtherLimit = 64 * 1024;
+
+ private:
+  http::Response share_(http::Request& req);
+  http::Response quit(http::Request& req);
+  http::Response open(http::Request& req);
+  http::Response saveFile(http::Request& req);
+  http::Response info(http::Request& req);
+  http::Response data(http::Request& req);
+};
+
+std::unique_ptr<server> newServer(Store& store, int wantSharePort);
+std::string safeName(std::string_view name, std::string_view fallback);

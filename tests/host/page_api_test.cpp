@@ -1,0 +1,405 @@
+#include "page_api.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "http/url.h"
+#include "json_reply.h"
+#include "store.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Records what the routes asked of the host.
+struct FakeHost : host {
+  std::mutex mu;
+  int closeAcks = 0, quits = 0;
+  std::vector<std::string> opened;
+  std::string savedName, savedBytes;
+  Result<std::string> saveAnswer = std::string("/home/u/Documents/x.html");
+
+  void CloseAck() override {
+    std::lock_guard l(mu);
+    ++closeAcks;
+  }
+  void OpenURL(const std::string& url) override {
+    std::lock_guard l(mu);
+    opened.push_back(url);
+  }
+  void Quit() override {
+    std::lock_guard l(mu);
+    ++quits;
+  }
+  Result<std::string> SaveFile(const std::string& name, const std::string& bytes) override {
+    savedName = name;
+    savedBytes = bytes;
+    return saveAnswer;
+  }
+  std::string Shell() override { return "desktop"; }
+  int quitCount() {
+    std::lock_guard l(mu);
+    return quits;
+  }
+};
+
+struct PageApi : ::testing::Test {
+  std::filesystem::path dir;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<server> srv;
+  FakeHost fake;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/page-api-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    auto s = NewStore((dir / "fadenschachtel.json").string());
+    ASSERT_TRUE(s) << s.error().message;
+    store = std::move(s.value());
+    srv = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }, false));
+    srv->host = &fake;
+    srv->buildDate = "2026-05-01";
+    srv->addrs = [] { return std::vector<lanAddr>{{"192.168.1.20", "wlan0"}, {"10.0.0.5", "eth<0>&"}}; };
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  http::Response call(const std::string& method, const std::string& target, std::string body = "",
+                      bool tooLarge = false) {
+    http::Request req;
+    req.method = method;
+    req.target = target;
+    req.body = std::move(body);
+    req.bodyTooLarge = tooLarge;
+    return srv->api(req);
+  }
+};
+
+const std::string kDoc = R"({"version":1,"persons":[{"id":"a","name":"Ida"}],"settings":{}})";
+
+}  // namespace
+
+TEST(SafeName, KeepsPlainNamesAndFallsBackOtherwise) {
+  struct Case {
+    std::string in, want;
+  } cases[] = {
+      {"groessen-2026-05-01.html", "groessen-2026-05-01.html"},
+      {"  größen.html\t", "größen.html"},       // trimmed; non-ASCII stays
+      {"\xC2\xA0x.html\xE3\x80\x80", "x.html"},  // Unicode spaces (NBSP, ideographic) trimmed too
+      {"", "dflt"},
+      {"   ", "dflt"},
+      {std::string(120, 'a'), std::string(120, 'a')},
+      {std::string(121, 'a'), "dflt"},
+      {"  " + std::string(120, 'b') + "  ", std::string(120, 'b')},  // length counts after trimming
+      {std::string(118, 'x') + "\xC3\xBC", std::string(118, 'x') + "\xC3\xBC"},  // 120 bytes, 119 characters
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.in);
+    EXPECT_EQ(safeName(tc.in, "dflt"), tc.want);
+  }
+  // 121 bytes although only 120 characters: the limit is in bytes.
+  EXPECT_EQ(safeName(std::string(119, 'x') + "\xC3\xBC", "dflt"), "dflt");
+  for (char bad : std::string("\"/\\:*?<>|\r\n")) {
+    std::string name = std::string("a") + bad + "b.html";
+    SCOPED_TRACE(name);
+    EXPECT_EQ(safeName(name, "dflt"), "dflt");
+  }
+}
+
+TEST(JsonReply, OneSortedLineWithTheThreeEscapes) {
+  nlohmann::json v = {{"zeta", 1}, {"Alpha", "<a href=\"x\">&</a>"}, {"alpha", {{"b", 2}, {"a", true}}}, {"ä", ""}};
+  // Byte order: upper case before lower case, non-ASCII after both.
+  EXPECT_EQ(jsonReplyText(v),
+            "{\"Alpha\":\"\\u003ca href=\\\"x\\\"\\u003e\\u0026\\u003c/a\\u003e\",\"alpha\":{\"a\":true,\"b\":2},"
+            "\"zeta\":1,\"ä\":\"\"}\n");
+  // A hostile text stays a text: it reads back unchanged.
+  const std::string hostile = "</script><script>alert(1)</script>\u2028\"\\";
+  auto back = nlohmann::json::parse(jsonReplyText({{"x", hostile}}));
+  EXPECT_EQ(back["x"], hostile);
+}
+
+TEST(ParseUrl, AcceptsWebAddressesAndWritesThemBackNormalised) {
+  struct Case {
+    const char* in;
+    const char* want;  // nullptr: refused
+  } cases[] = {
+      {"https://example.com/a?b=c#d", "https://example.com/a?b=c#d"},
+      {"HTTPS://Example.com", "https://Example.com"},  // scheme in lower case, host as written
+      {"http://example.com:8080/x y", "http://example.com:8080/x%20y"},
+      {"http://user:pw@example.com/", "http://user:pw@example.com/"},
+      {"http://[::1]:80/", "http://[::1]:80/"},
+      {"http://example.com/ä", "http://example.com/%C3%A4"},
+      {"mailto:a@b.de", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"/etc/passwd", nullptr},
+      {"C:\\Windows", nullptr},
+      {"http://exa mple.com/", nullptr},
+      {"http://example.com:8x/", nullptr},
+      {"http://example.com/%zz", nullptr},
+      {"http://example.com/\n", nullptr},
+      {"http:example.com", nullptr},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.in);
+    auto u = http::parseUrl(tc.in);
+    if (!tc.want) {
+      EXPECT_FALSE(u) << u->str();
+      continue;
+    }
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->str(), tc.want);
+  }
+}
+
+TEST_F(PageApi, MethodsStatusesAndMessagesOfEveryRoute) {
+  struct Case {
+    const char* method;
+    const char* target;
+    int status;
+    const char* body;  // exact body, or nullptr to skip
+  } cases[] = {
+      {"GET", "/api/ping", 200, "fadenschachtel-ok"},
+      {"DELETE", "/api/ping", 200, "fadenschachtel-ok"},
+      {"PUT", "/api/share", 405, "Methode nicht erlaubt\n"},
+      {"GET", "/api/share", 405, "Methode nicht erlaubt\n"},
+      {"post", "/api/share", 405, "Methode nicht erlaubt\n"},  // methods are compared case-sensitively
+      {"POST", "/api/share", 400, "keine Daten\n"},
+      {"DELETE", "/api/share?token=0123456789abcdef0123456789abcdef", 204, ""},
+      {"DELETE", "/api/share", 204, ""},
+      {"GET", "/api/bye", 204, ""},
+      {"POST", "/api/bye", 204, ""},
+      {"GET", "/api/quit", 405, "POST erwartet\n"},
+      {"GET", "/api/close-ack", 204, ""},
+      {"GET", "/api/open", 405, "POST erwartet\n"},
+      {"POST", "/api/open", 400, "ungültige Adresse\n"},
+      {"GET", "/api/savefile", 405, "POST erwartet\n"},
+      {"HEAD", "/api/data", 405, "Methode nicht erlaubt\n"},
+      {"POST", "/api/data", 405, "Methode nicht erlaubt\n"},
+      {"DELETE", "/api/data", 405, "Methode nicht erlaubt\n"},
+      {"PUT", "/api/data", 400, nullptr},
+      {"GET", "/api/nothing", 404, "404 page not found\n"},
+      {"GET", "/api/ping/", 404, "404 page not found\n"},  // exact paths only
+      {"GET", "/api", 404, "404 page not found\n"},
+      {"GET", "/", 404, "404 page not found\n"},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(std::string(tc.method) + " " + tc.target);
+    auto r = call(tc.method, tc.target);
+    EXPECT_EQ(r.status, tc.status);
+    if (tc.body) EXPECT_EQ(r.body, tc.body);
+    if (tc.status >= 400) EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8");
+    if (tc.status == 200 && std::string(tc.target) == "/api/ping") EXPECT_EQ(r.header("Content-Type"), "");
+  }
+  EXPECT_EQ(fake.closeAcks, 1);
+  EXPECT_EQ(fake.quitCount(), 0);
+  EXPECT_TRUE(fake.opened.empty());
+}
+
+TEST_F(PageApi, DataStartsEmptyAndKeepsWhatWasSaved) {
+  auto first = call("GET", "/api/data");
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.body, R"({"version":1,"persons":[],"settings":{}})");
+  EXPECT_EQ(first.header("Content-Type"), "application/json");
+  EXPECT_EQ(first.header("Cache-Control"), "no-store");
+
+  EXPECT_EQ(call("PUT", "/api/data", kDoc).status, 204);
+  EXPECT_EQ(call("PUT", "/api/data", R"({"version":1,"persons":[{"id":"b"}],"settings":{}})").status, 204);
+  auto later = call("GET", "/api/data");
+  EXPECT_NE(later.body.find("\"b\""), std::string::npos) << "the later write wins";
+
+  auto bad = call("PUT", "/api/data", R"({"version":1})");
+  EXPECT_EQ(bad.status, 400);
+  EXPECT_EQ(bad.body.rfind("ungültige Daten: ", 0), 0u) << bad.body;
+  EXPECT_EQ(bad.header("Content-Type"), "text/plain; charset=utf-8");
+}
+
+TEST_F(PageApi, DataOverTheLimitIsRefusedAndNothingIsWritten) {
+  ASSERT_EQ(call("PUT", "/api/data", kDoc).status, 204);
+  // The first 20 MiB of this body would parse on their own (a document and blanks), yet the whole does not.
+  auto r = call("PUT", "/api/data", R"({"version":1,"persons":[],"settings":{}})" + std::string(100, ' '), true);
+  EXPECT_EQ(r.status, 400);
+  EXPECT_EQ(r.body, "ungültige Daten: das Dokument ist größer als 20 MiB\n");
+  EXPECT_NE(call("GET", "/api/data").body.find("Ida"), std::string::npos);
+}
+
+TEST_F(PageApi, DataLoadFailureAnswers500WithTheStoresMessage) {
+  std::ofstream(dir / "fadenschachtel.json") << "{kaputt";
+  auto r = call("GET", "/api/data");
+  EXPECT_EQ(r.status, 500);
+  EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8");
+  auto direct = store->Load();
+  ASSERT_FALSE(direct);
+  EXPECT_EQ(r.body, direct.error().message + "\n");
+}
+
+TEST_F(PageApi, ShareAnswersTokenPortExpiryAndAddressesThenRevokes) {
+  const auto before = std::chrono::system_clock::now();
+  auto r = call("POST", "/api/share?name=gr%C3%B6%C3%9Fen%20a.html", "<p>phone</p>");
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(r.header("Content-Type"), "application/json");
+  ASSERT_FALSE(r.body.empty());
+  EXPECT_EQ(r.body.back(), '\n');
+  EXPECT_EQ(r.body.find('\n'), r.body.size() - 1);
+  // The interface name's "<", ">" and "&" arrive escaped.
+  EXPECT_NE(r.body.find(R"({"addrs":[{"ip":"192.168.1.20","name":"wlan0"},{"ip":"10.0.0.5","name":"eth\u003c0\u003e\u0026"}],"expires":)"),
+            std::string::npos)
+      << r.body;
+  auto j = nlohmann::json::parse(r.body);
+  const std::string token = j["token"];
+  EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{32}")));
+  EXPECT_EQ(j["port"], srv->share->listeningPort());
+  const long long expires = j["expires"];
+  const long long want =
+      std::chrono::duration_cast<std::chrono::milliseconds>((before + 15min).time_since_epoch()).count();
+  EXPECT_GE(expires, want);
+  EXPECT_LT(expires, want + 60'000);
+
+  http::Request dl;
+  dl.method = "GET";
+  dl.target = "/h/" + token + "?dl=1";
+  auto served = srv->share->serve(dl);
+  EXPECT_EQ(served.body, "<p>phone</p>");
+  EXPECT_EQ(served.header("Content-Disposition"), "attachment; filename=\"größen a.html\"");
+
+  EXPECT_EQ(call("DELETE", "/api/share?token=" + token).status, 204);
+  EXPECT_EQ(srv->share->serve(dl).status, 410);
+  EXPECT_EQ(srv->share->listeningPort(), 0);
+}
+
+TEST_F(PageApi, ShareNameFallsBackAndNoAddressesGiveAnEmptyList) {
+  srv->addrs = [] { return std::vector<lanAddr>{}; };
+  for (std::string name : std::vector<std::string>{"", "?name=a%2Fb.html", "?name=" + std::string(121, 'x')}) {
+    SCOPED_TRACE(name);
+    auto r = call("POST", "/api/share" + name, "x");
+    ASSERT_EQ(r.status, 200);
+    auto j = nlohmann::json::parse(r.body);
+    EXPECT_EQ(j["addrs"], nlohmann::json::array());
+    http::Request dl;
+    dl.method = "GET";
+    dl.target = "/h/" + j["token"].get<std::string>() + "?dl=1";
+    EXPECT_EQ(srv->share->serve(dl).header("Content-Disposition"), "attachment; filename=\"groessen.html\"");
+  }
+}
+
+TEST_F(PageApi, OversizeShareAndSaveAreRefusedWhole) {
+  auto share = call("POST", "/api/share", std::string(10, 'x'), true);
+  EXPECT_EQ(share.status, 413);
+  EXPECT_EQ(share.body, "Daten zu groß (höchstens 8 MiB)\n");
+  EXPECT_EQ(srv->share->listeningPort(), 0) << "nothing shared";
+  auto save = call("POST", "/api/savefile?name=a.txt", std::string(10, 'x'), true);
+  EXPECT_EQ(save.status, 413);
+  EXPECT_EQ(save.body, "Daten zu groß (höchstens 50 MiB)\n");
+  EXPECT_TRUE(fake.savedName.empty()) << "no dialog for a body that was cut";
+}
+
+TEST_F(PageApi, OpenPassesOnlyWebAddresses) {
+  struct Case {
+    std::string body;
+    const char* opened;  // nullptr: 400
+  } cases[] = {
+      {"https://example.com/hilfe", "https://example.com/hilfe"},
+      {"  \n HTTPS://example.com/x \t", "https://example.com/x"},
+      {"http://example.com/a b", "http://example.com/a%20b"},
+      {"mailto:timo@example.com", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"/home/u/datei.html", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"http://", nullptr},
+      {"http:///pfad", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.body);
+    fake.opened.clear();
+    auto r = call("POST", "/api/open", tc.body);
+    if (!tc.opened) {
+      EXPECT_EQ(r.status, 400);
+      EXPECT_EQ(r.body, "ungültige Adresse\n");
+      EXPECT_TRUE(fake.opened.empty());
+      continue;
+    }
+    EXPECT_EQ(r.status, 204);
+    ASSERT_EQ(fake.opened.size(), 1u);
+    EXPECT_EQ(fake.opened[0], tc.opened);
+  }
+  // Over 4096 bytes: only the first 4096 count, and they are a valid address here.
+  auto cut = call("POST", "/api/open", "https://example.com/" + std::string(4076, 'a'), true);
+  EXPECT_EQ(cut.status, 204);
+}
+
+TEST_F(PageApi, SaveFileAnswersPathOrCancelOrFailure) {
+  auto ok = call("POST", "/api/savefile?name=groessen-2026-05-01.html", "<p>x</p>");
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.header("Content-Type"), "application/json");
+  EXPECT_EQ(ok.body, "{\"path\":\"/home/u/Documents/x.html\",\"saved\":true}\n");
+  EXPECT_EQ(fake.savedName, "groessen-2026-05-01.html");
+  EXPECT_EQ(fake.savedBytes, "<p>x</p>");
+
+  fake.saveAnswer = std::string();
+  auto cancelled = call("POST", "/api/savefile", "x");
+  EXPECT_EQ(cancelled.status, 200);
+  EXPECT_EQ(cancelled.body, "{\"path\":\"\",\"saved\":false}\n");
+  EXPECT_EQ(fake.savedName, "export.txt");
+
+  fake.saveAnswer = Error{"open /x/y: permission denied"};
+  auto failed = call("POST", "/api/savefile?name=a%3Ab", "x");
+  EXPECT_EQ(failed.status, 500);
+  EXPECT_EQ(failed.body, "open /x/y: permission denied\n");
+  EXPECT_EQ(fake.savedName, "export.txt");
+}
+
+TEST_F(PageApi, InfoFields) {
+  auto r = call("GET", "/api/info");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.header("Content-Type"), "application/json");
+  EXPECT_EQ(r.header("Cache-Control"), "no-store");
+  auto j = nlohmann::json::parse(r.body);
+  std::vector<std::string> keys;
+  for (auto& [k, v] : j.items()) {
+    keys.push_back(k);
+    EXPECT_TRUE(v.is_string()) << k;
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"author", "buildDate", "contact", "dataPath", "platform", "shell",
+                                            "toolchain", "version"}));
+  EXPECT_EQ(j["author"], "Timo Rake");
+  EXPECT_EQ(j["version"], "2.1.1");
+  EXPECT_EQ(j["buildDate"], "2026-05-01");
+  EXPECT_EQ(j["dataPath"], store->Path());
+  EXPECT_EQ(j["shell"], "desktop");
+  EXPECT_EQ(j["contact"].get<std::string>().rfind("https://", 0), 0u);
+  EXPECT_TRUE(std::regex_match(j["platform"].get<std::string>(), std::regex("linux/[a-z0-9]+")));
+  EXPECT_FALSE(j["toolchain"].get<std::string>().empty());
+}
+
+TEST_F(PageApi, QuitAnswersFirstAndQuitsAfterTheReplyIsWritten) {
+  auto r = call("POST", "/api/quit");
+  EXPECT_EQ(r.status, 204);
+  ASSERT_TRUE(r.afterWrite);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(fake.quitCount(), 0) << "the delay starts only once the reply is out";
+  r.afterWrite();
+  for (int i = 0; i < 200 && fake.quitCount() == 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(fake.quitCount(), 1);
+}
+
+TEST_F(PageApi, BodyLimitsPerRoute) {
+  struct Case {
+    const char* target;
+    std::size_t limit;
+  } cases[] = {
+      {"/api/share?name=x", 8388608},  {"/api/savefile", 52428800}, {"/api/open", 4096},
+      {"/api/data", 20971520},         {"/api/%64ata", 20971520},  // the path is taken decoded, as the router does
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.target);
+    http::Request head;
+    head.method = "POST";
+    head.target = tc.target;
+    EXPECT_EQ(srv->bodyLimit(head), tc.limit);
+  }
+}
