@@ -1,5 +1,6 @@
 #include "canonical_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -45,7 +46,7 @@ class Writer {
         out_ += "true";
         break;
       case JsonTree::Kind::Number:
-        appendJsNumber(out_, n.number);
+        appendJsNumber(out_, JsonTree::number(n));
         break;
       case JsonTree::Kind::String:
         appendJsonString(out_, tree_.string(n));
@@ -89,8 +90,15 @@ class Writer {
 
  private:
   void newline(int depth) {
-    out_ += '\n';
-    out_.append(static_cast<std::size_t>(depth) * 2, ' ');
+    // A line break and the indentation in one copy from a prepared run of blanks.
+    static const std::string kIndent = "\n" + std::string(4096, ' ');
+    std::size_t width = static_cast<std::size_t>(depth) * 2;
+    if (width < kIndent.size()) {
+      out_.append(kIndent.data(), width + 1);
+    } else {
+      out_ += '\n';
+      out_.append(width, ' ');
+    }
   }
 
   const JsonTree& tree_;
@@ -207,11 +215,11 @@ void appendJsonString(std::string& out, std::string_view s) {
   out += '"';
 }
 
-std::string writeCanonical(const JsonTree& tree) {
+std::string writeCanonical(const JsonTree& tree, std::size_t sizeHint) {
   std::string out;
-  // Indentation makes the output larger than the decoded strings; a generous first guess
-  // avoids most regrowth.
-  out.reserve(tree.stringBytes() * 2 + 64);
+  // Indentation makes the output larger than its source; a generous first guess avoids
+  // regrowth, and the unwritten rest of a large block is never backed by memory.
+  out.reserve(sizeHint * 3 + 64);
   Writer(tree, out).value(tree.root(), 0);
   return out;
 }
@@ -220,5 +228,5 @@ Result<std::string> canonicalJson(std::string_view text) {
   auto tree = JsonTree::parse(text);
   if (!tree) return tree.error();
   if (!tree->numberError().empty()) return Error{tree->numberError()};
-  return writeCanonical(*tree);
+  return writeCanonical(*tree, text.size());
 }

@@ -14,7 +14,8 @@
 Result<std::string> canonicalJson(std::string_view text);
 
 // Writes an already read tree in the data file's form. The tree must have no numberError().
-std::string writeCanonical(const JsonTree& tree);
+// sizeHint: the size of the text it was read from, to size the output at once.
+std::string writeCanonical(const JsonTree& tree, std::size_t sizeHint = 0);
 
 // Appends d as JavaScript's Number#toString writes it: the shortest digits that read back
 // as d, plain for magnitudes from 1e-6 to below 1e21, exponent form otherwise; -0 as "0".

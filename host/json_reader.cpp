@@ -106,9 +106,12 @@ class JsonParser {
       return false;
     }
     if constexpr (Build) {
-      // Rough guesses that spare most reallocations on large documents.
-      tree_->nodes_.reserve(text_.size() / 12 + 4);
-      tree_->strings_.reserve(text_.size() / 2 + 16);
+      // Generous guesses that spare the copies of regrowth; large blocks are only backed by
+      // memory where they are written, so the unused rest costs nothing.
+      tree_->nodes_.reserve(text_.size() / 4 + 4);
+      tree_->strings_.reserve(text_.size() / 4 + 16);
+      tree_->items_.reserve(text_.size() / 8 + 4);
+      tree_->members_.reserve(text_.size() / 8 + 4);
     }
     skipSpace();
     if (pos_ == text_.size()) return fail("leerer Text ohne JSON-Wert");
@@ -154,7 +157,7 @@ class JsonParser {
   }
 
   std::uint32_t newNode(JsonTree::Kind kind) {
-    tree_->nodes_.push_back(JsonTree::Node{kind, 0, 0, 0});
+    tree_->nodes_.push_back(JsonTree::Node{kind, 0, 0});
     return static_cast<std::uint32_t>(tree_->nodes_.size() - 1);
   }
 
@@ -170,10 +173,12 @@ class JsonParser {
         std::uint32_t n = 0;
         if constexpr (Build) n = newNode(JsonTree::Kind::String);
         std::uint32_t offset = 0, length = 0;
-        if (!string<Build>(offset, length)) return false;
+        bool inSource = false;
+        if (!string<Build>(offset, length, inSource)) return false;
         if constexpr (Build) {
           tree_->nodes_[n].first = offset;
           tree_->nodes_[n].count = length;
+          tree_->nodes_[n].inSource = inSource;
         }
         return true;
       }
@@ -234,7 +239,10 @@ class JsonParser {
       // Too small for a double: it reads as zero, as in the page.
       d = text_[start] == '-' ? -0.0 : 0.0;
     }
-    tree_->nodes_[n].number = d;
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    tree_->nodes_[n].first = static_cast<std::uint32_t>(bits >> 32);
+    tree_->nodes_[n].count = static_cast<std::uint32_t>(bits);
     return true;
   }
 
@@ -272,16 +280,39 @@ class JsonParser {
     return magnitude > 0;
   }
 
-  // Reads a string at pos_ (on its opening quote). With Build, the decoded bytes are added
-  // to the tree's string store.
+  // Reads a string at pos_ (on its opening quote). A string without escapes whose bytes
+  // are valid UTF-8 stays where it is in the text (inSource); any other is decoded into the
+  // tree's string store (with Build).
   template <bool Build>
-  bool string(std::uint32_t& offset, std::uint32_t& length) {
+  bool string(std::uint32_t& offset, std::uint32_t& length, bool& inSource) {
     std::size_t open = pos_;
     ++pos_;
-    std::string& out = tree_ ? tree_->strings_ : scratch_;
-    std::size_t begin = out.size();
     const char* data = text_.data();
     std::size_t size = text_.size();
+    std::size_t start = pos_;
+    for (;;) {
+      while (pos_ < size) {
+        unsigned char c = static_cast<unsigned char>(data[pos_]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++pos_;
+      }
+      if (pos_ >= size) return failAt("Text ohne schließendes Anführungszeichen", open);
+      unsigned char c = static_cast<unsigned char>(data[pos_]);
+      if (c == '"') {
+        offset = static_cast<std::uint32_t>(start);
+        length = static_cast<std::uint32_t>(pos_ - start);
+        inSource = true;
+        ++pos_;
+        return true;
+      }
+      if (c < 0x80) break;  // an escape or a control character: the slow path decides
+      int len = utf8Sequence(reinterpret_cast<const unsigned char*>(data + pos_), size - pos_);
+      if (len < 0) break;
+      pos_ += static_cast<std::size_t>(len);
+    }
+    std::string& out = tree_ ? tree_->strings_ : scratch_;
+    std::size_t begin = out.size();
+    if constexpr (Build) out.append(data + start, pos_ - start);
     for (;;) {
       // Copy the longest run of plain printable ASCII at once.
       std::size_t run = pos_;
@@ -366,6 +397,7 @@ class JsonParser {
       offset = static_cast<std::uint32_t>(begin);
       length = static_cast<std::uint32_t>(out.size() - begin);
     }
+    inSource = false;
     return true;
   }
 
@@ -432,7 +464,9 @@ class JsonParser {
         skipSpace();
         if (pos_ >= text_.size() || text_[pos_] != '"') return unexpected("ein Name in Anführungszeichen");
         JsonTree::Member m;
-        if (!string<Build>(m.keyOffset, m.keyLength)) return false;
+        bool inSource = false;
+        if (!string<Build>(m.keyOffset, m.keyLength, inSource)) return false;
+        if (!inSource) m.keyLength |= JsonTree::Member::kDecoded;
         skipSpace();
         if (pos_ >= text_.size() || text_[pos_] != ':') return unexpected("':'");
         ++pos_;
@@ -460,12 +494,25 @@ class JsonParser {
 
   // Sorts the object's members by name and keeps the last of equal names.
   void finishObject(std::uint32_t n, std::size_t mark) {
-    const std::string& s = tree_->strings_;
+    const JsonTree& tree = *tree_;
     auto begin = memberStack_.begin() + static_cast<std::ptrdiff_t>(mark);
     auto end = memberStack_.end();
-    auto keyOf = [&s](const JsonTree::Member& m) { return std::string_view(s.data() + m.keyOffset, m.keyLength); };
+    auto keyOf = [&tree](const JsonTree::Member& m) { return tree.key(m); };
     auto less = [&keyOf](const JsonTree::Member& a, const JsonTree::Member& b) { return keyOf(a) < keyOf(b); };
-    if (!std::is_sorted(begin, end, less)) std::stable_sort(begin, end, less);
+    if (end - begin <= 32) {
+      // Insertion sort: stable, and without stable_sort's buffer for the many small objects.
+      for (auto it = begin + (begin != end); it < end; ++it) {
+        JsonTree::Member m = *it;
+        auto hole = it;
+        while (hole != begin && less(m, *(hole - 1))) {
+          *hole = *(hole - 1);
+          --hole;
+        }
+        *hole = m;
+      }
+    } else if (!std::is_sorted(begin, end, less)) {
+      std::stable_sort(begin, end, less);
+    }
     auto& members = tree_->members_;
     tree_->nodes_[n].first = static_cast<std::uint32_t>(members.size());
     for (auto it = begin; it != end; ++it) {
@@ -488,6 +535,7 @@ class JsonParser {
 
 Result<JsonTree> JsonTree::parse(std::string_view text) {
   JsonTree tree;
+  tree.source_ = text;
   JsonParser parser(text, &tree);
   if (!parser.run<true>()) return Error{parser.error()};
   return tree;

@@ -4,6 +4,7 @@
 // number as a double the way the page does, and keeps the tree compact so that large
 // documents re-encode quickly.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,35 +17,49 @@ class JsonTree {
 
   struct Node {
     Kind kind = Kind::Null;
-    std::uint32_t first = 0;  // String: offset into strings(); Array: into items(); Object: into members()
-    std::uint32_t count = 0;  // String: byte length; Array, Object: number of entries
-    double number = 0;
+    // String: offset (into the text read, or into strings()) and byte length; Array: index into items() and count;
+    // Object: index into members() and count; Number: the double's bits (see number()).
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    bool inSource = false;  // String: the bytes stand unchanged in the text that was read
   };
   struct Member {
-    std::uint32_t keyOffset = 0;  // into strings(); keys are stored in reading order
+    std::uint32_t keyOffset = 0;  // into the text read, or into strings() with kDecoded
     std::uint32_t keyLength = 0;
-    std::uint32_t value = 0;  // node index
+    std::uint32_t value = 0;                                // node index; nodes are numbered in reading order
+    static constexpr std::uint32_t kDecoded = 0x80000000u;  // flag in keyLength
   };
 
   // Reads text as one JSON value with nothing but white space around it. The members of
   // every object are sorted by the bytes of their names, the last of equal names kept.
   // A number beyond the range of a double fails the read, but only after the whole text
   // has been checked, so that a syntax error is reported first: see numberError().
+  // The tree refers to text, which must outlive it.
   static Result<JsonTree> parse(std::string_view text);
 
   const Node& root() const { return nodes_.front(); }
   const Node& node(std::uint32_t i) const { return nodes_[i]; }
-  std::string_view string(const Node& n) const { return {strings_.data() + n.first, n.count}; }
-  std::string_view key(const Member& m) const { return {strings_.data() + m.keyOffset, m.keyLength}; }
+  std::string_view string(const Node& n) const {
+    return {(n.inSource ? source_.data() : strings_.data()) + n.first, n.count};
+  }
+  std::string_view key(const Member& m) const {
+    if (m.keyLength & Member::kDecoded) return {strings_.data() + m.keyOffset, m.keyLength & ~Member::kDecoded};
+    return {source_.data() + m.keyOffset, m.keyLength};
+  }
   const std::uint32_t* items(const Node& n) const { return items_.data() + n.first; }
   const Member* members(const Node& n) const { return members_.data() + n.first; }
+  static double number(const Node& n) {
+    std::uint64_t bits = static_cast<std::uint64_t>(n.first) << 32 | n.count;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+  }
   // Set when a number did not fit a double; the tree is then not fit for writing.
   const std::string& numberError() const { return numberError_; }
 
-  std::size_t stringBytes() const { return strings_.size(); }
-
  private:
   friend class JsonParser;
+  std::string_view source_;
   std::vector<Node> nodes_;
   std::vector<std::uint32_t> items_;
   std::vector<Member> members_;

@@ -150,12 +150,11 @@ Result<std::string> checkDocument(std::string_view body) {
     return Error{std::string("ungültige Daten: erwartet wird ein JSON-Objekt, nicht ") + describeKind(root.kind)};
   }
   // Of several members whose names differ only in letter case, the last in the text
-  // counts; keys are stored in reading order, so the largest offset is the last.
+  // counts; nodes are numbered in reading order, so the largest value index is the last.
   const JsonTree::Member* persons = nullptr;
   const JsonTree::Member* members = tree->members(root);
   for (std::uint32_t i = 0; i < root.count; ++i) {
-    if (equalsIgnoreAsciiCase(tree->key(members[i]), "persons") &&
-        (!persons || members[i].keyOffset > persons->keyOffset)) {
+    if (equalsIgnoreAsciiCase(tree->key(members[i]), "persons") && (!persons || members[i].value > persons->value)) {
       persons = &members[i];
     }
   }
@@ -167,7 +166,7 @@ Result<std::string> checkDocument(std::string_view body) {
                  ", erwartet wird eine Liste"};
   }
   if (!tree->numberError().empty()) return Error{"ungültige Daten: " + tree->numberError()};
-  return writeCanonical(*tree);
+  return writeCanonical(*tree, body.size());
 }
 
 Store::Store(std::string path) : path_(std::move(path)), dir_(folderOf(path_)) {}

@@ -115,6 +115,9 @@ TEST(CanonicalJson, LayoutSortingAndDuplicates) {
   EXPECT_EQ(canon("true"), "true");
   EXPECT_EQ(canon("{  }"), "{}");
   EXPECT_EQ(canon("[ ]"), "[]");
+  // A name written with escapes is the same name as its plain spelling.
+  EXPECT_EQ(canon(R"({"b":1,"\u0061":2,"a":3})"), "{\n  \"a\": 3,\n  \"b\": 1\n}");
+  EXPECT_EQ(canon(R"({"a":3,"b":1,"\u0061":2})"), "{\n  \"a\": 2,\n  \"b\": 1\n}");
   // Three duplicates: the last counts, wherever the others stand.
   EXPECT_EQ(canon(R"({"k":1,"j":0,"k":2,"k":3})"), "{\n  \"j\": 0,\n  \"k\": 3\n}");
 }

@@ -150,6 +150,7 @@ TEST_F(StoreTest, SaveChecksTheBody) {
       {"{\"x\":1e400}", missing},                       // the missing field is reported before the number
       {"{\"persons\":[], \"Persons\":null}", missing},  // of case variants the last counts
       {"{\"persons\":[],\"persons\":null}", missing},
+      {"{\"persons\":[],\"Per\\u0073ons\":null}", missing},  // an escaped spelling is the same name
       {"{\"persons\":{}}", "ungültige Daten: Feld \"persons\" ist ein Objekt, erwartet wird eine Liste"},
       {"{\"persons\":\"\"}", "ungültige Daten: Feld \"persons\" ist ein Text, erwartet wird eine Liste"},
       {"{\"PERSONS\":0}", "ungültige Daten: Feld \"PERSONS\" ist eine Zahl, erwartet wird eine Liste"},
