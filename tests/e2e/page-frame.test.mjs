@@ -80,6 +80,33 @@ describe('sidebar', () => {
     } finally { await s.close(); }
   });
 
+  it('hands web links to the host instead of opening them in the page', async () => {
+    const s = await openPage(browser, { document: household });
+    try {
+      const { page } = s;
+      // Links come with later screens (shops, about); the same markup is put in here.
+      await page.evaluate(() => {
+        document.querySelector('#tabPanel').insertAdjacentHTML('beforeend',
+          '<a id="l1" href="https://example.org/shop?a=1" target="_blank">Shop</a> <a id="l2" href="#inner">innen</a>');
+      });
+      let popups = 0;
+      page.on('popup', () => { popups++; });
+      const [req] = await Promise.all([
+        page.waitForRequest((r) => new URL(r.url()).pathname === '/api/open'),
+        page.click('#l1'),
+      ]);
+      assert.equal(req.method(), 'POST');
+      assert.equal(req.postData(), 'https://example.org/shop?a=1');
+      const opened = [];
+      page.on('request', (r) => { if (new URL(r.url()).pathname === '/api/open') opened.push(r); });
+      await page.click('#l2');
+      await page.waitForTimeout(300);
+      assert.equal(opened.length, 0, 'a link inside the page is not handed on');
+      assert.equal(popups, 0);
+      assert.equal(new URL(page.url()).pathname, '/');
+    } finally { await s.close(); }
+  });
+
   it('shows the data file path in the footer', async () => {
     const s = await openPage(browser, { document: household });
     try {

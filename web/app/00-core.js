@@ -34,8 +34,11 @@ const ui = {
 
 // The interface language, fixed at start ("de" or "en"); changing it reloads the page.
 let pageLang = 'de';
-// What /api/info reported: "browser" when the page runs outside the program's window.
+// What /api/info reported as the shell; the program's window reports DESKTOP_SHELL, and "browser"
+// stands for a page that got no answer (a plain browser).
+const DESKTOP_SHELL = 'desktop';
 let shell = 'browser';
+function inDesktop() { return shell === DESKTOP_SHELL; }
 let appInfo = null;
 
 function $(sel, rootEl) { return (rootEl || document).querySelector(sel); }

@@ -250,7 +250,7 @@ const ACTIONS = {
 };
 
 function onClickCapture(e) {
-  if (shell === 'browser') return;
+  if (!inDesktop()) return;
   const a = e.target.closest && e.target.closest('a[href]');
   if (!a) return;
   const href = a.getAttribute('href') || '';
