@@ -259,7 +259,9 @@
     grids.push(grid(this.torso, 40, true, false, 1));
     grids.push(grid(this.neck, 24, false, false, 1));
     grids.push(grid(ellipsoid(h.c, h.rx, h.ry, h.rz, UP, 18), 28, false, false, 1));
-    this.legs.forEach(function (l) { grids.push(grid(l, 22, false, true, 1)); });
+    // The legs get a top cap as well: on a slim figure (children, small hips) their tops
+    // stand out of the hips, and an open tube would show a hole there.
+    this.legs.forEach(function (l) { grids.push(grid(l, 22, true, true, 1)); });
     this.feet.forEach(function (f) { grids.push(grid(f, 20, true, true, 1)); });
     this.arms.forEach(function (a) {
       grids.push(grid(ellipsoid(a.S, 5.4, 5.4, 5.2, UP, 10), 16, false, false, 1));

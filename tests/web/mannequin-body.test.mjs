@@ -267,6 +267,19 @@ describe('surface and mesh', () => {
     assert.ok(flat < m.count / 30, `${flat} degenerate triangles`);
   });
 
+  it('closes the top of the legs, which stand out of a slim child’s hips', () => {
+    const kid = new Body('kinder', { huefte: 72 });
+    const top = kid.legs[0][0], hip = Body.at(kid.torso, top.c[1]);
+    assert.ok(top.c[0] + top.a > hip.a, 'leg top reaches beyond the hip');
+    const legGrids = kid.grids.filter((g) => g.rings === kid.legs[0] || g.rings === kid.legs[1]);
+    assert.equal(legGrids.length, 2);
+    for (const g of legGrids) assert.deepEqual([g.capStart, g.capEnd], [true, true]);
+    // The top cap faces up, out of the leg.
+    const cap = kid.polys.find((p) => p.pts.includes(kid.legs[0][0].c));
+    const q = cap.pts, nr = cross(sub(q[q.length - 1], q[0]), sub(q[1], q[0]));
+    assert.ok(nr[1] > 0, `top cap normal ${nr}`);
+  });
+
   it('gives cap fans one flat normal along the tube', () => {
     // The torso's bottom cap is the first cap in the mesh after the torso's cells.
     const m = b.mesh(), g = b.grids[0], cells = (g.pts.length - 1) * g.seg * 6;

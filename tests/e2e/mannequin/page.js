@@ -147,3 +147,10 @@ function inspect(m) {
 }
 
 window.test = { KEYS, MEASURES, stages, main, addStage, showMeasure, settle, inspect, capture, isTape, isBody, projectPoint };
+
+// For a look by hand: index.html?kind=herren draws every measure of that kind. Chromium keeps
+// at most 16 WebGL contexts per page, so the oldest stages fall back to the flat picture.
+const wanted = new URLSearchParams(location.search).get('kind');
+if (wanted && MEASURES[wanted]) {
+  for (const key of KEYS) showMeasure(addStage(240, 300), wanted, key, key);
+}
