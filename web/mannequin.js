@@ -260,15 +260,17 @@
     grids.push(grid(this.neck, 24, false, false, 1));
     grids.push(grid(ellipsoid(h.c, h.rx, h.ry, h.rz, UP, 18), 28, false, false, 1));
     // The legs get a top cap as well: on a slim figure (children, small hips) their tops
-    // stand out of the hips, and an open tube would show a hole there.
+    // stand out of the hips, and with back faces culled an open end shows a hole.
     this.legs.forEach(function (l) { grids.push(grid(l, 22, true, true, 1)); });
     this.feet.forEach(function (f) { grids.push(grid(f, 20, true, true, 1)); });
     this.arms.forEach(function (a) {
       grids.push(grid(ellipsoid(a.S, 5.4, 5.4, 5.2, UP, 10), 16, false, false, 1));
       grids.push(grid(ellipsoid(a.E, 3.85, 3.85, 3.9, UP, 8), 14, false, false, 1));
-      grids.push(grid(a.upper, 18, false, false, 1));
-      grids.push(grid(a.fore, 18, false, false, 1));
-      grids.push(grid(a.hand, 16, false, true, 0.97));
+      // Closed at both ends for the same reason: a man's upper arm is a little wider than
+      // the shoulder ball, and the hand a little deeper than the wrist.
+      grids.push(grid(a.upper, 18, true, true, 1));
+      grids.push(grid(a.fore, 18, true, true, 1));
+      grids.push(grid(a.hand, 16, true, true, 0.97));
     });
     this.surface = null;
   };
