@@ -26,9 +26,21 @@ describe('mannequin with WebGL', () => {
       // A point on the plate in front of the feet, away from the body and its shadow's edge.
       const [x, y] = t.projectPoint([-14, -0.1, 22], m.view, m.w, m.h, m.view.zoom);
       const i = (Math.round(y) * pic.W + Math.round(x)) * 4;
-      return { gl: [...pic.body.slice(i, i + 3)], all: [...pic.all.slice(i, i + 3)] };
+      // Along the plate's back edge the 2D canvas alone holds a dashed, translucent line.
+      const d = m.ctx.getImageData(0, 0, m.cv.width, m.cv.height).data, alphas = [];
+      for (let k = 0; k <= 60; k++) {
+        const [ex, ey] = t.projectPoint([-17 + 34 * k / 60, -0.1, -9], m.view, m.w, m.h, m.view.zoom);
+        const j = (Math.round(ey) * m.cv.width + Math.round(ex)) * 4;
+        alphas.push(d[j + 2] > d[j] + 50 ? d[j + 3] : 0);
+      }
+      return { gl: [...pic.body.slice(i, i + 3)], fill2d: d[i + 3], alphas };
     });
     assert.ok(r.gl[2] > r.gl[0] + 10, `plate fill from WebGL is bluish: ${r.gl}`);
+    assert.equal(r.fill2d, 0, 'no plate fill on the 2D canvas');
+    const dash = r.alphas.filter((a) => a >= 150).length, gap = r.alphas.filter((a) => a < 60).length;
+    assert.ok(dash >= 15 && gap >= 8, `dashed: ${dash} samples on a dash, ${gap} in a gap`);
+    const top = Math.max(...r.alphas);
+    assert.ok(top <= 190 && top >= 150, `outline alpha about 0.7: ${top}`);
   });
 
   it('keeps the label box inside when its anchor leaves the canvas', async () => {
