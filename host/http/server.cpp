@@ -116,6 +116,9 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
 
   awaitable<void> serveConnection(beast::tcp_stream& stream) {
     beast::flat_buffer buffer;
+    // Beast reads only as much as the buffer holds; a small one turns a large body into
+    // tens of thousands of tiny reads.
+    buffer.reserve(kReadChunk);
     for (;;) {
       bhttp::request_parser<bhttp::buffer_body> parser;
       parser.header_limit(kHeaderLimit);
@@ -145,6 +148,8 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
         }
         // One byte past the limit tells a body that is too long from one that fits exactly.
         std::string body;
+        if (auto announced = parser.content_length())  // one allocation instead of repeated growth
+          body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*announced, limit + 1)));
         while (!parser.is_done() && body.size() <= limit) {
           const std::size_t want = std::min(limit + 1 - body.size(), kReadChunk);
           const std::size_t old = body.size();

@@ -1,0 +1,256 @@
+#include "page_server.h"
+
+#include <filesystem>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "embedded_files.h"
+#include "http_test_client.h"
+#include "page_api.h"
+#include "store.h"
+
+using namespace std::chrono_literals;
+using testhttp::Conn;
+
+namespace {
+
+struct NullHost : host {
+  std::atomic<int> quits{0};
+  std::string lastSaved;
+  void CloseAck() override {}
+  void OpenURL(const std::string&) override {}
+  void Quit() override { ++quits; }
+  Result<std::string> SaveFile(const std::string& name, const std::string& bytes) override {
+    lastSaved = name + ":" + std::to_string(bytes.size());
+    return std::string("/tmp/" + name);
+  }
+  std::string Shell() override { return "desktop"; }
+};
+
+struct PageServer : ::testing::Test {
+  std::filesystem::path dir;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<server> api;
+  std::unique_ptr<pageServer> ps;
+  NullHost fake;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/page-server-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    auto s = NewStore((dir / "data.json").string());
+    ASSERT_TRUE(s) << s.error().message;
+    store = std::move(s.value());
+    api = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }, false));
+    api->host = &fake;
+    auto p = pageServer::start(*api);
+    ASSERT_TRUE(p) << p.error().message;
+    ps = std::move(p.value());
+  }
+  void TearDown() override {
+    ps.reset();
+    api.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  std::string hostHeader() const { return "127.0.0.1:" + std::to_string(ps->port()); }
+  std::string cookie() const { return ps->cookieName() + "=" + ps->secret(); }
+
+  // A request with the given extra header lines; Host and the cookie unless overridden.
+  std::string raw(const std::string& method, const std::string& target, const std::string& extra = "",
+                  const std::string& body = "", bool withHost = true, bool withCookie = true) {
+    std::string r = method + " " + target + " HTTP/1.1\r\n";
+    if (withHost) r += "Host: " + hostHeader() + "\r\n";
+    if (withCookie) r += "Cookie: " + cookie() + "\r\n";
+    r += extra;
+    if (!body.empty() || method == "POST" || method == "PUT") r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    return r + "\r\n" + body;
+  }
+
+  testhttp::Reply send(const std::string& request, bool head = false) {
+    Conn c(ps->port());
+    auto r = c.request(request, head);
+    if (!r) throw std::runtime_error("no reply");
+    return *r;
+  }
+};
+
+void expectGuardHeaders(const testhttp::Reply& r) {
+  EXPECT_EQ(r.header("X-Content-Type-Options"), "nosniff");
+  EXPECT_NE(r.header("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
+  for (const auto& f : r.headers)
+    EXPECT_NE(std::string(f.name_string()).rfind("Access-Control-", 0), 0u) << f.name_string();
+}
+
+const EmbeddedFile& indexFile() {
+  for (const auto& f : webFiles())
+    if (f.name == "index.html") return f;
+  throw std::runtime_error("index.html is not embedded");
+}
+
+}  // namespace
+
+TEST_F(PageServer, SecretAndAddresses) {
+  EXPECT_TRUE(std::regex_match(ps->secret(), std::regex("[0-9a-f]{64}")));
+  EXPECT_EQ(ps->origin(), "http://127.0.0.1:" + std::to_string(ps->port()));
+  EXPECT_NE(ps->cookieName().find(std::to_string(ps->port())), std::string::npos);
+  EXPECT_EQ(ps->launchUrl().rfind(ps->origin() + "/", 0), 0u);
+  EXPECT_EQ(ps->launchUrl().find(ps->secret()), std::string::npos) << "the secret never travels in an address";
+}
+
+TEST_F(PageServer, ServesThePageFilesAndHandsTheRestToTheApi) {
+  const auto& index = indexFile();
+  auto r = send(raw("GET", "/"));
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, index.data);
+  EXPECT_EQ(r.header("Content-Type"), index.contentType);
+  expectGuardHeaders(r);
+  EXPECT_EQ(send(raw("GET", "/index.html")).body, index.data);
+  auto head = send(raw("HEAD", "/"), true);
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(head.header("Content-Length"), std::to_string(index.data.size()));
+
+  auto ping = send(raw("GET", "/api/ping"));
+  EXPECT_EQ(ping.body, "fadenschachtel-ok");
+  expectGuardHeaders(ping);
+  auto missing = send(raw("GET", "/nichts.js"));
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(missing.body, "404 page not found\n");
+}
+
+TEST_F(PageServer, RefusesEverythingThatIsNotTheWindowsPage) {
+  const std::string port = std::to_string(ps->port());
+  const std::string other = std::to_string(ps->port() == 65535 ? 1 : ps->port() + 1);
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"no cookie", raw("GET", "/", "", "", true, false), 403},
+      {"wrong secret", raw("GET", "/api/ping", "Cookie: " + ps->cookieName() + "=" + std::string(64, '0') + "\r\n", "", true, false), 403},
+      {"secret under another name", raw("GET", "/api/ping", "Cookie: fs_session=" + ps->secret() + "\r\n", "", true, false), 403},
+      {"cookie among others", raw("GET", "/api/ping", "Cookie: a=1; " + cookie() + "; b=2\r\n", "", true, false), 200},
+      {"no Host", raw("GET", "/api/ping", "", "", false), 403},
+      {"Host without port", raw("GET", "/api/ping", "Host: 127.0.0.1\r\n", "", false), 403},
+      {"Host of a rebound name", raw("GET", "/api/ping", "Host: evil.example:" + port + "\r\n", "", false), 403},
+      {"Host with another port", raw("GET", "/api/ping", "Host: 127.0.0.1:" + other + "\r\n", "", false), 403},
+      {"Host localhost", raw("GET", "/api/ping", "Host: localhost:" + port + "\r\n", "", false), 200},
+      {"OPTIONS", raw("OPTIONS", "/api/data", "Origin: http://127.0.0.1:" + port + "\r\n"), 403},
+      {"POST from own origin", raw("POST", "/api/bye", "Origin: http://127.0.0.1:" + port + "\r\n"), 204},
+      {"POST without Origin", raw("POST", "/api/bye"), 204},
+      {"POST from a foreign origin", raw("POST", "/api/bye", "Origin: http://evil.example\r\n"), 403},
+      {"POST from Origin null", raw("POST", "/api/bye", "Origin: null\r\n"), 403},
+      {"POST from own host, other port", raw("POST", "/api/bye", "Origin: http://127.0.0.1:" + other + "\r\n"), 403},
+      {"POST from https on own port", raw("POST", "/api/bye", "Origin: https://127.0.0.1:" + port + "\r\n"), 403},
+      {"GET with a foreign Origin but same-origin fetch", raw("GET", "/api/ping", "Origin: http://evil.example\r\n"), 200},
+      {"Sec-Fetch-Site same-origin", raw("GET", "/api/ping", "Sec-Fetch-Site: same-origin\r\n"), 200},
+      {"Sec-Fetch-Site none", raw("GET", "/", "Sec-Fetch-Site: none\r\n"), 200},
+      {"Sec-Fetch-Site cross-site", raw("GET", "/api/ping", "Sec-Fetch-Site: cross-site\r\n"), 403},
+      {"Sec-Fetch-Site same-site", raw("GET", "/api/data", "Sec-Fetch-Site: same-site\r\n"), 403},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    auto r = send(tc.request);
+    EXPECT_EQ(r.status, tc.status);
+    expectGuardHeaders(r);
+    if (tc.status == 403) {
+      EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8");
+      EXPECT_EQ(r.body.rfind("Zugriff verweigert", 0), 0u) << r.body;
+    }
+  }
+}
+
+TEST_F(PageServer, ARefusedRequestChangesNothing) {
+  ASSERT_EQ(send(raw("PUT", "/api/data", "Origin: http://127.0.0.1:" + std::to_string(ps->port()) + "\r\n",
+                     R"({"version":1,"persons":[{"id":"keep"}],"settings":{}})"))
+                .status,
+            204);
+  const std::string evil = R"({"version":1,"persons":[],"settings":{}})";
+  EXPECT_EQ(send(raw("PUT", "/api/data", "Origin: null\r\n", evil)).status, 403);
+  EXPECT_EQ(send(raw("PUT", "/api/data", "", evil, true, false)).status, 403);
+  EXPECT_EQ(send(raw("PUT", "/api/data", "Sec-Fetch-Site: cross-site\r\n", evil)).status, 403);
+  EXPECT_EQ(send(raw("POST", "/api/quit", "", "", true, false)).status, 403);
+  auto doc = store->Load();
+  ASSERT_TRUE(doc);
+  EXPECT_NE(doc->find("keep"), std::string::npos);
+  EXPECT_EQ(fake.quits, 0);
+}
+
+TEST_F(PageServer, LaunchAddressSetsTheCookieOnceThenStopsWorking) {
+  const std::string url = ps->launchUrl();
+  const std::string target = url.substr(ps->origin().size());
+  // Without a cookie yet, as a browser opening the address has none.
+  auto r = send(raw("GET", target, "Sec-Fetch-Site: none\r\n", "", true, false));
+  EXPECT_EQ(r.status, 303);
+  EXPECT_EQ(r.header("Location"), "/");
+  expectGuardHeaders(r);
+  const std::string setCookie = r.header("Set-Cookie");
+  EXPECT_EQ(setCookie.rfind(cookie() + ";", 0), 0u) << setCookie;
+  for (const char* attr : {"HttpOnly", "SameSite=Strict", "Path=/"})
+    EXPECT_NE(setCookie.find(attr), std::string::npos) << attr;
+
+  // The cookie it set opens the page.
+  EXPECT_EQ(send(raw("GET", "/", "Cookie: " + setCookie.substr(0, setCookie.find(';')) + "\r\n", "", true, false)).status, 200);
+
+  auto again = send(raw("GET", target, "", "", true, false));
+  EXPECT_EQ(again.status, 403);
+  EXPECT_FALSE(again.has("Set-Cookie"));
+
+  // A guessed or a HEAD-probed token does not work, and does not use up the real one.
+  const std::string fresh = ps->launchUrl().substr(ps->origin().size());
+  EXPECT_EQ(send(raw("GET", "/start/" + std::string(64, 'a'), "", "", true, false)).status, 403);
+  EXPECT_EQ(send(raw("HEAD", fresh, "", "", true, false), true).status, 403);
+  EXPECT_EQ(send(raw("GET", fresh, "", "", true, false)).status, 303);
+  // The launch address still needs the right Host.
+  const std::string third = ps->launchUrl().substr(ps->origin().size());
+  EXPECT_EQ(send(raw("GET", third, "Host: evil.example:" + std::to_string(ps->port()) + "\r\n", "", false, false)).status, 403);
+}
+
+TEST_F(PageServer, BodyLimitsAtTheLimitAndOneOver) {
+  const std::string origin = "Origin: http://127.0.0.1:" + std::to_string(ps->port()) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string target;
+    std::size_t size;
+    int status;
+    std::string body;  // expected reply body; empty to skip
+  } cases[] = {
+      {"share at 8 MiB", "/api/share?name=a.html", 8388608, 200, ""},
+      {"share one over", "/api/share?name=a.html", 8388609, 413, "Daten zu groß (höchstens 8 MiB)\n"},
+      {"savefile at 50 MiB", "/api/savefile?name=b.txt", 52428800, 200, ""},
+      {"savefile one over", "/api/savefile?name=b.txt", 52428801, 413, "Daten zu groß (höchstens 50 MiB)\n"},
+      {"data one over", "/api/data", 20971521, 400, "ungültige Daten: das Dokument ist größer als 20 MiB\n"},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Conn c(ps->port());
+    const std::string method = std::string(tc.target).rfind("/api/data", 0) == 0 ? "PUT" : "POST";
+    auto r = c.request(raw(method, tc.target, origin, std::string(tc.size, 'x')));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, tc.status) << r->body.substr(0, 200);
+    if (!tc.body.empty()) EXPECT_EQ(r->body, tc.body);
+  }
+  EXPECT_EQ(fake.lastSaved, "b.txt:52428800");
+}
+
+TEST_F(PageServer, DataOverTheLimitSentInFullClosesTheConnectionAfterTheReply) {
+  // 30 MiB announced: the server reads just past 20 MiB, answers, and must not read the rest as a new request.
+  Conn c(ps->port());
+  const std::size_t size = 30 * 1024 * 1024;
+  ASSERT_TRUE(c.send("PUT /api/data HTTP/1.1\r\nHost: " + hostHeader() + "\r\nCookie: " + cookie() +
+                     "\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n"));
+  std::thread writer([&] { c.send(std::string(size, '{')); });
+  auto r = c.read();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 400);
+  EXPECT_FALSE(r->keepAlive);
+  EXPECT_TRUE(c.closedByPeer(10s));
+  writer.join();
+}
+
+TEST_F(PageServer, CloseStopsServing) {
+  const auto port = ps->port();
+  ps->close();
+  EXPECT_FALSE(testhttp::canConnect(port));
+}
