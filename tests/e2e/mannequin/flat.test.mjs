@@ -30,6 +30,27 @@ describe('mannequin without WebGL', () => {
     assert.ok(r.shadow[0] < r.outside[0], `shadow ${r.shadow} darker than the floor ${r.outside}`);
   });
 
+  it('waits while hidden and draws when its container is shown and resized', async () => {
+    const r = await s.page.evaluate(async () => {
+      const t = window.test, m = t.addStage(200, 260, true), box = m.cv.parentNode;
+      await t.showMeasure(m, 'damen', 'hals', '34 cm', true);
+      const hidden = { w: m.w, box: m.labelBox };
+      box.style.display = '';
+      await new Promise((ok) => setTimeout(ok, 100));
+      const shown = { w: m.w, h: m.h, px: m.cv.width };
+      box.style.width = '300px';
+      await new Promise((ok) => setTimeout(ok, 100));
+      const wider = { ...t.inspect(m), key: 'hals after resize', px: m.cv.width };
+      box.remove();
+      t.stages.pop();
+      return { hidden, shown, wider };
+    });
+    assert.deepEqual(r.hidden, { w: 0, box: null });
+    assert.deepEqual(r.shown, { w: 200, h: 260, px: 200 });
+    assert.equal(r.wider.px, 300);
+    assertPicture(r.wider, { gl: false });
+  });
+
   for (const [i, [kind, key, label]] of SCREENS.entries()) {
     it(`looks as before: ${kind} ${key}`, async () => {
       await s.page.evaluate(([kind, key, label]) => window.test.showMeasure(window.test.main(), kind, key, label), [kind, key, label]);

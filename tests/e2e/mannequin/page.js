@@ -11,9 +11,10 @@ const MEASURES = {
 };
 const stages = [];
 
-function addStage(width = 360, height = 420) {
+function addStage(width = 360, height = 420, hidden = false) {
   const box = document.createElement('div');
   box.className = 'stage';
+  if (hidden) box.style.display = 'none';
   box.style.width = width + 'px';
   box.style.height = height + 'px';
   const cv = document.createElement('canvas');
