@@ -74,6 +74,13 @@ std::string loopDocument(long n) {
                         "\"}");
 }
 
+// The "n" of a data file the saver wrote, or -1 when it cannot be read as such.
+long fileNumber(const fs::path& p) {
+  auto parsed = nlohmann::json::parse(readAll(p), nullptr, false);
+  if (parsed.is_discarded() || !parsed.contains("n")) return -1;
+  return parsed["n"].get<long>();
+}
+
 class StoreCrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,6 +122,13 @@ TEST_F(StoreCrashTest, KilledDuringSavesLeavesOldOrNewDocument) {
     long base = round * 1000000L;
     pid_t pid = spawn({STORE_SAVER, "loop", data.string(), std::to_string(base)}, log);
     ASSERT_GT(pid, 0);
+    if (round % 3 == 0) {
+      // Every third round lets the saver finish one save first, so that kills also land
+      // between and during later saves however slowly the machine starts processes.
+      for (int i = 0; i < 1000 && !(fs::exists(data) && fileNumber(data) >= base); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
     ::kill(pid, SIGKILL);
     ASSERT_EQ(waitExit(pid), 128 + SIGKILL) << readAll(log);
