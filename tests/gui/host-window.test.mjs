@@ -1,0 +1,123 @@
+// The real window under a virtual display and a session bus (scripts/test.sh runs this file
+// under `xvfb-run -a dbus-run-session`): it opens and loads the page, closes through the
+// page's close handshake, and a later launch hands over to it. The tests share one session bus
+// and the program's single-instance id, so they run one after the other.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { programPath } from '../e2e/lib/program.mjs';
+
+// One X11 probe for the whole file: a command a line in, an answer a line out.
+const probe = spawn('/usr/bin/python3', [join(dirname(fileURLToPath(import.meta.url)), 'lib', 'x11.py')], { stdio: ['pipe', 'pipe', 'inherit'] });
+const answers = createInterface({ input: probe.stdout });
+const waiting = [];
+answers.on('line', (l) => waiting.shift()?.(l));
+function x11(...args) {
+  return new Promise((resolve, reject) => {
+    waiting.push((l) => (l.startsWith('error ') ? reject(new Error(l)) : resolve(l.trim())));
+    probe.stdin.write(args.join(' ') + '\n');
+  });
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const ICON_SIZES = ['16x16', '24x24', '32x32', '48x48', '64x64', '128x128', '256x256'];
+
+async function until(what, fn, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+async function windows() {
+  const out = await x11('windows', 'Fadenschachtel');
+  return out ? out.split(' ') : [];
+}
+
+function launch(dir, args = []) {
+  const proc = spawn(programPath, ['-data', join(dir, 'fadenschachtel.json'), ...args], {
+    env: { ...process.env, XDG_RUNTIME_DIR: dir, NO_AT_BRIDGE: '1' },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  const p = { proc, output: '', exited: new Promise((r) => proc.once('exit', (code, signal) => r({ code, signal }))) };
+  proc.stdout.on('data', (d) => { p.output += d; });
+  proc.stderr.on('data', (d) => { p.output += d; });
+  return p;
+}
+
+async function exitWithin(p, ms) {
+  let timer;
+  const t = new Promise((_, rej) => { timer = setTimeout(() => rej(new Error(`still running after ${ms} ms:\n${p.output}`)), ms); });
+  try { return await Promise.race([p.exited, t]); } finally { clearTimeout(timer); }
+}
+
+// Starts the window and waits until its page has loaded: the page-ready callback is what sets
+// the window icons, so icons on the window prove the load.
+async function openWindow(dir) {
+  const p = launch(dir);
+  const [id] = await until('the window', async () => (await windows()).length === 1 && windows());
+  await until('the icons set at page ready', async () => (await x11('icons', id)) !== '');
+  return { p, id };
+}
+
+describe('the window', () => {
+  let dir, current;
+  before(async () => { dir = await mkdtemp(join(tmpdir(), 'fs-gui-')); });
+  after(async () => {
+    if (current && current.proc.exitCode === null) current.proc.kill('SIGKILL');
+    await rm(dir, { recursive: true, force: true });
+    probe.stdin.end();
+  });
+
+  it('opens, loads the page and carries the icons 16 to 256 pixels', async () => {
+    const w = await openWindow(dir);
+    current = w.p;
+    const sizes = (await x11('icons', w.id)).split(' ');
+    assert.deepEqual([...sizes].sort(), [...ICON_SIZES].sort());
+    // The second icon pass 1.5 s after the load leaves the same set.
+    await sleep(1700);
+    assert.deepEqual((await x11('icons', w.id)).split(' ').sort(), [...ICON_SIZES].sort());
+    w.p.proc.kill('SIGTERM');
+    await exitWithin(w.p, 5000);
+  });
+
+  it('ends through the fallback script when the page publishes no close hook', async () => {
+    const w = await openWindow(dir);
+    current = w.p;
+    await x11('close', w.id);
+    const { code } = await exitWithin(w.p, 5000);
+    assert.equal(code, 0);
+  });
+
+  it('leaves one window when launched a second time; the second launch ends with 0', async () => {
+    const w = await openWindow(dir);
+    current = w.p;
+    const second = launch(dir);
+    assert.equal((await exitWithin(second, 10000)).code, 0, second.output);
+    await sleep(500);
+    assert.deepEqual(await windows(), [w.id]);
+    assert.equal(w.p.proc.exitCode, null);
+    await x11('close', w.id);
+    await exitWithin(w.p, 5000);
+  });
+
+  it('ends a running instance from a -quit launch', async () => {
+    const w = await openWindow(dir);
+    current = w.p;
+    const t0 = Date.now();
+    const quitter = launch(dir, ['-quit']);
+    assert.equal((await exitWithin(quitter, 10000)).code, 0, quitter.output);
+    const { code } = await exitWithin(w.p, 5000);
+    assert.equal(code, 0);
+    assert.ok(Date.now() - t0 < 4500, `the instance took ${Date.now() - t0} ms to end`);
+    assert.deepEqual(await windows(), []);
+  });
+});
