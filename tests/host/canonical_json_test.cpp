@@ -58,6 +58,8 @@ TEST(CanonicalJson, NumbersAsThePageWritesThem) {
       {"2.5e-324", "5e-324"},  // rounds up to the smallest subnormal
       {"1e-400", "0"},         // too small for a double: zero, as in the page
       {"-1e-400", "0"},
+      {"0e400", "0"},  // zero with any exponent is zero, not out of range
+      {"0.00001e309", "1e+304"},
       {"[1,2.50,-3e2]", "[\n  1,\n  2.5,\n  -300\n]"},
   };
   for (const auto& c : cases) {
