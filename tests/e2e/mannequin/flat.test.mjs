@@ -36,10 +36,10 @@ describe('mannequin without WebGL', () => {
       await t.showMeasure(m, 'damen', 'hals', '34 cm', true);
       const hidden = { w: m.w, box: m.labelBox };
       box.style.display = '';
-      await new Promise((ok) => setTimeout(ok, 100));
+      for (let i = 0; i < 100 && !m.w; i++) await new Promise((ok) => setTimeout(ok, 20));
       const shown = { w: m.w, h: m.h, px: m.cv.width };
       box.style.width = '300px';
-      await new Promise((ok) => setTimeout(ok, 100));
+      for (let i = 0; i < 100 && m.w !== 300; i++) await new Promise((ok) => setTimeout(ok, 20));
       const wider = { ...t.inspect(m), key: 'hals after resize', px: m.cv.width };
       box.remove();
       t.stages.pop();

@@ -117,7 +117,8 @@ describe('mannequin with WebGL', () => {
       await t.showMeasure(m, 'kinder', 'huefte', '72 cm');
       const had = !!m.G;
       m.G.gl.getExtension('WEBGL_lose_context').loseContext();
-      await new Promise((ok) => setTimeout(ok, 100));
+      // The loss is reported by an event a little later.
+      for (let i = 0; i < 100 && m.G; i++) await new Promise((ok) => setTimeout(ok, 50));
       const r = t.inspect(m);
       m.setBody('kinder', { huefte: 80 });
       return { had, ...r, key: 'huefte after loss', stillFlat: !m.G, canvases: m.cv.parentNode.querySelectorAll('canvas').length };
