@@ -87,7 +87,8 @@ Result<void> makeFolders(const std::string& dir) {
     }
   }
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-    return sysError("Ordner " + dir + " kann nicht angelegt werden", errno);
+    int err = errno;
+    return sysError("Ordner " + dir + " kann nicht angelegt werden", err);
   }
   return {};
 }
@@ -112,7 +113,8 @@ Result<std::string> absoluteCleanPath(const std::string& path) {
   if (path.empty() || path[0] != '/') {
     std::vector<char> buf(4096);
     while (::getcwd(buf.data(), buf.size()) == nullptr) {
-      if (errno != ERANGE) return sysError("Arbeitsordner kann nicht bestimmt werden", errno);
+      int err = errno;
+      if (err != ERANGE) return sysError("Arbeitsordner kann nicht bestimmt werden", err);
       buf.resize(buf.size() * 2);
     }
     full = buf.data();
@@ -186,8 +188,9 @@ Result<std::string> Store::Load() {
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (!readFile(path_, bytes)) {
-      if (errno == ENOENT) return std::string(kEmptyDocument);
-      return sysError("Datei " + path_ + " kann nicht gelesen werden", errno);
+      int err = errno;
+      if (err == ENOENT) return std::string(kEmptyDocument);
+      return sysError("Datei " + path_ + " kann nicht gelesen werden", err);
     }
   }
   // The check needs no lock: the bytes are ours now.
@@ -212,7 +215,8 @@ Result<void> Store::replace(const std::string& text) {
     tmp = dir_ + "/.fadenschachtel-" + *random + ".tmp";
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && (errno != EEXIST || attempt >= 10)) {
-      return sysError("Temporäre Datei in " + dir_ + " kann nicht angelegt werden", errno);
+      int err = errno;
+      return sysError("Temporäre Datei in " + dir_ + " kann nicht angelegt werden", err);
     }
   }
   auto discard = [&tmp](const std::string& what, int err) {
@@ -231,7 +235,8 @@ Result<void> Store::replace(const std::string& text) {
     return discard("Temporäre Datei " + tmp + " kann nicht auf den Datenträger geschrieben werden", err);
   }
   if (::close(fd) != 0) {
-    return discard("Temporäre Datei " + tmp + " kann nicht geschlossen werden", errno);
+    int err = errno;
+    return discard("Temporäre Datei " + tmp + " kann nicht geschlossen werden", err);
   }
 
   // The backup holds the same personal data as the data file, hence owner-only. Its
@@ -248,11 +253,15 @@ Result<void> Store::replace(const std::string& text) {
   }
 
   if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    return discard("Datei " + path_ + " kann nicht ersetzt werden", errno);
+    int err = errno;
+    return discard("Datei " + path_ + " kann nicht ersetzt werden", err);
   }
   // The rename itself is only durable once the folder's entry is on disk.
   int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return sysError("Ordner " + dir_ + " kann nicht geöffnet werden", errno);
+  if (dfd < 0) {
+    int err = errno;
+    return sysError("Ordner " + dir_ + " kann nicht geöffnet werden", err);
+  }
   int err = ::fsync(dfd) != 0 ? errno : 0;
   ::close(dfd);
   // Some file systems cannot flush a folder (EINVAL); there is nothing more to do then.
