@@ -59,8 +59,9 @@ async function exitWithin(p, ms) {
   try { return await Promise.race([p.exited, t]); } finally { clearTimeout(timer); }
 }
 
-// Starts the window and waits until its page has loaded: the page-ready callback is what sets
-// the window icons, so icons on the window prove the load.
+// Starts the window and waits until its page has loaded: the page-ready callback (load finished)
+// is what sets the window icons. That the page got past the page server's session check shows
+// in the close test: the page's own fetch of /api/quit ends the program.
 async function openWindow(dir) {
   const p = launch(dir);
   const [id] = await until('the window', async () => (await windows()).length === 1 && windows());
