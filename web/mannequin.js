@@ -961,7 +961,10 @@
     glc.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none';
     cv.parentNode.insertBefore(glc, cv);
     try {
-      var view = doc.defaultView;
+      // The WebGL canvas is placed against the container, and the 2D canvas must be
+      // positioned to stay on top of it.
+      var view = doc.defaultView, box = cv.parentNode;
+      if (view && box.style && view.getComputedStyle(box).position === 'static') box.style.position = 'relative';
       if (view && view.getComputedStyle(cv).position === 'static') cv.style.position = 'relative';
       this.G = makeGL(glc);
     } catch (e) {

@@ -111,6 +111,27 @@ describe('mannequin with WebGL', () => {
     await page.evaluate(() => { document.body.style.minHeight = ''; });
   });
 
+  it('lays the WebGL canvas exactly under the 2D one in an unstyled container', async () => {
+    const r = await s.page.evaluate(async () => {
+      const t = window.test, box = document.createElement('div');
+      box.style.cssText = 'width: 320px; height: 400px; margin: 30px';
+      const cv = document.createElement('canvas');
+      cv.style.cssText = 'width: 100%; height: 100%; display: block';
+      box.appendChild(cv);
+      document.body.prepend(box);
+      const m = new Mannequin(cv);
+      await t.showMeasure(m, 'damen', 'taille', '70 cm', true);
+      const a = cv.getBoundingClientRect(), b = m.glc.getBoundingClientRect();
+      const hit = document.elementFromPoint(a.x + 160, a.y + 200);
+      const out = { ...t.inspect(m), key: 'taille, unstyled', same: [a.x, a.y, a.width, a.height].join() === [b.x, b.y, b.width, b.height].join(), onTop: hit === cv };
+      box.remove();
+      return out;
+    });
+    assert.ok(r.same, 'both canvases cover the same box');
+    assert.ok(r.onTop, 'the 2D canvas takes the input');
+    assertPicture(r, { gl: true });
+  });
+
   it('falls back to the flat picture for good when the WebGL context is lost', async () => {
     const r = await s.page.evaluate(async () => {
       const t = window.test, m = t.addStage();
