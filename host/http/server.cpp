@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,8 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // After refusing a body that was not read to its end, the rest is read and dropped for this long,
 // so that the client sees the reply instead of a connection reset.
 constexpr auto kLinger = std::chrono::seconds(2);
+// How long close() waits for handlers that run on threads of their own.
+constexpr auto kHandlerGrace = std::chrono::seconds(5);
 
 bool transientAcceptError(const beast::error_code& ec) {
   return ec == asio::error::connection_aborted || ec == asio::error::no_descriptors ||
@@ -42,6 +45,9 @@ std::string lower(std::string_view s) {
   for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
+
+// The server whose handler runs on this thread, so close() called from inside it does not wait for itself.
+thread_local const void* currentServer = nullptr;
 
 bool bodyless(int status) { return (status >= 100 && status < 200) || status == 204 || status == 304; }
 
@@ -66,6 +72,8 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     asio::any_io_executor exec;
   };
   std::unordered_map<std::uint64_t, Conn> conns;
+  int handlersRunning = 0;  // blocking handlers on threads of their own
+  std::condition_variable handlersDone;
 
   Response call(Request& req) {
     // A faulty handler answers this one request with 500; the server and the program go on.
@@ -82,8 +90,18 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     auto self = shared_from_this();
     return asio::async_initiate<decltype(use_awaitable), void(Response)>(
         [self, &req](auto handler) {
+          {
+            std::lock_guard lock(self->mu);
+            ++self->handlersRunning;
+          }
           std::thread([self, req = std::move(req), handler = std::move(handler)]() mutable {
+            currentServer = self.get();
             Response res = self->call(req);
+            {
+              std::lock_guard lock(self->mu);
+              --self->handlersRunning;
+            }
+            self->handlersDone.notify_all();
             auto ex = asio::get_associated_executor(handler, self->ioc.get_executor());
             asio::post(ex, [handler = std::move(handler), res = std::move(res)]() mutable {
               handler(std::move(res));
@@ -322,6 +340,12 @@ void Server::close() {
   // With the listener and the connections gone the io threads run out of work and end.
   for (auto& t : s.threads)
     if (t.joinable()) t.join();
+  // A save that is under way finishes before its owner goes away; a dialog left open does not
+  // hold up the end for long.
+  if (currentServer != &s) {
+    std::unique_lock lock(s.mu);
+    s.handlersDone.wait_for(lock, kHandlerGrace, [&] { return s.handlersRunning == 0; });
+  }
 }
 
 }  // namespace http

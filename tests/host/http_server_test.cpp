@@ -246,3 +246,22 @@ TEST(HttpServer, ListenFailsOnAPortInUse) {
   ASSERT_FALSE(second);
   EXPECT_NE(second.error().message.find(std::to_string(s.port())), std::string::npos) << second.error().message;
 }
+
+TEST(HttpServer, CloseLetsARunningBlockingHandlerFinish) {
+  std::promise<void> started;
+  std::atomic<bool> finished{false};
+  http::ServerOptions o;
+  o.mayBlock = [](const http::Request&) { return true; };
+  o.handler = [&](http::Request&) {
+    started.set_value();
+    std::this_thread::sleep_for(300ms);  // a save to disk under way
+    finished = true;
+    return http::Response{};
+  };
+  EchoServer s(o);
+  Conn c(s.port());
+  ASSERT_TRUE(c.send(testhttp::get("/save")));
+  started.get_future().wait();
+  s.srv->close();
+  EXPECT_TRUE(finished) << "close() returned while the handler still ran";
+}
