@@ -1,11 +1,15 @@
 // Mannequin timings: a new body with its mesh (setBody with changed girths, which also
 // draws the first frame) and one frame of draw, in chromium with WebGL and flat, plus the
 // pure body and mesh build in node. Medians over many runs.
-//   node bench/mannequin-bench.mjs [runs]
+//   node bench/mannequin-bench.mjs [runs] [other-mannequin.js]
+// With a second script (for example `git show HEAD~3:web/mannequin.js > /tmp/old.js`) both
+// versions are timed in the same run, their page runs interleaved, since the shared machine's
+// load changes from minute to minute.
 import fs from 'node:fs';
 import { open } from '../tests/e2e/mannequin/harness.mjs';
 
 const RUNS = Number(process.argv[2]) || 60;
+const OTHER = process.argv[3] || null;
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const fmt = (v) => v.toFixed(2).padStart(7);
 const both = (r) => `${fmt(r.median)}  (fastest ${r.min.toFixed(2)})`;
@@ -33,15 +37,19 @@ function nodeBuild() {
 
 // In the page: setBody with a new bust each run (body, mesh, upload, first frame), then a
 // frame of draw alone; WebGL frames count until a pixel can be read back.
-async function pageRuns(webgl) {
-  const s = await open({ webgl });
+async function pageRuns(webgl, script, runs) {
+  const s = await open({ webgl, script });
   try {
     return await s.page.evaluate(async (runs) => {
       const t = window.test, m = t.addStage(420, 520);
       await t.showMeasure(m, 'damen', 'brust', '92 cm');
-      // Reading a pixel back waits until the software rasteriser has drawn the frame.
+      // Reading a pixel back waits until the frame is rasterised: WebGL by the software
+      // rasteriser, the 2D canvas (flat body, tapes, label) by the canvas's own.
       const px = new Uint8Array(4);
-      const finish = () => { if (m.G) m.G.gl.readPixels(0, 0, 1, 1, m.G.gl.RGBA, m.G.gl.UNSIGNED_BYTE, px); };
+      const finish = () => {
+        if (m.G) m.G.gl.readPixels(0, 0, 1, 1, m.G.gl.RGBA, m.G.gl.UNSIGNED_BYTE, px);
+        m.ctx.getImageData(0, 0, 1, 1);
+      };
       const setBody = [], draw = [];
       for (let i = 0; i < runs + 10; i++) {
         const t0 = performance.now();
@@ -54,22 +62,40 @@ async function pageRuns(webgl) {
         if (i >= 10) { setBody.push(t1 - t0); draw.push(t2 - t1); }
         await new Promise((ok) => setTimeout(ok, 0));
       }
-      const st = (a) => ({ median: a.sort((x, y) => x - y)[Math.floor(a.length / 2)], min: a[0] });
-      return { gl: !!m.G, setBody: st(setBody), draw: st(draw) };
-    }, RUNS);
+      return { gl: !!m.G, setBody, draw };
+    }, runs);
   } finally {
     await s.close();
   }
 }
 
+// Two halves per script and mode, alternating between the scripts.
+async function modeRuns(webgl, scripts) {
+  const out = scripts.map(() => ({ gl: null, setBody: [], draw: [] }));
+  for (let half = 0; half < 2; half++) {
+    for (let i = 0; i < scripts.length; i++) {
+      const r = await pageRuns(webgl, scripts[i], Math.ceil(RUNS / 2));
+      out[i].gl = r.gl;
+      out[i].setBody.push(...r.setBody);
+      out[i].draw.push(...r.draw);
+    }
+  }
+  const st = (a) => ({ median: median(a), min: Math.min(...a) });
+  return out.map((r) => ({ gl: r.gl, setBody: st(r.setBody), draw: st(r.draw) }));
+}
+
+const scripts = OTHER ? [null, OTHER] : [null];
 const n = nodeBuild();
-const gl = await pageRuns(true);
-const flat = await pageRuns(false);
+const gl = await modeRuns(true, scripts);
+const flat = await modeRuns(false, scripts);
 console.log(`runs per figure: ${RUNS}; median ms (fastest)`);
 console.log(`node    new Body (fit, smooth, grids)           ${both(n.body)}`);
 console.log(`node    body.mesh()                             ${both(n.mesh)}`);
 console.log(`node    body.polys (flat polygons, first use)   ${both(n.polys)}`);
-console.log(`webgl   setBody (body + mesh + first frame)     ${both(gl.setBody)}   WebGL ${gl.gl ? 'on' : 'OFF'}`);
-console.log(`webgl   draw (one frame)                        ${both(gl.draw)}`);
-console.log(`flat    setBody (body + first frame)            ${both(flat.setBody)}   WebGL ${flat.gl ? 'ON' : 'off'}`);
-console.log(`flat    draw (one frame)                        ${both(flat.draw)}`);
+scripts.forEach((sc, i) => {
+  const name = sc ? `  [${sc}]` : '';
+  console.log(`webgl   setBody (body + mesh + first frame)     ${both(gl[i].setBody)}   WebGL ${gl[i].gl ? 'on' : 'OFF'}${name}`);
+  console.log(`webgl   draw (one frame)                        ${both(gl[i].draw)}${name}`);
+  console.log(`flat    setBody (body + first frame)            ${both(flat[i].setBody)}   WebGL ${flat[i].gl ? 'ON' : 'off'}${name}`);
+  console.log(`flat    draw (one frame)                        ${both(flat[i].draw)}${name}`);
+});

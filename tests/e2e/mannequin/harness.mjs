@@ -21,9 +21,12 @@ export const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--
   // Software WebGL without a GPU; newer chromium asks for this flag explicitly.
   '--enable-unsafe-swiftshader'];
 
-export function serve() {
+// `script` serves another copy of the mannequin script in place of the repository's (the
+// benchmark compares two versions in one run).
+export function serve(script) {
+  const files = script ? { ...FILES, '/web/mannequin.js': [resolve(script), FILES['/web/mannequin.js'][1]] } : FILES;
   const server = http.createServer(async (req, res) => {
-    const f = FILES[new URL(req.url, 'http://x').pathname];
+    const f = files[new URL(req.url, 'http://x').pathname];
     if (!f) { res.writeHead(404).end(); return; }
     res.writeHead(200, { 'Content-Type': f[1], 'Cache-Control': 'no-store' });
     res.end(await readFile(f[0]));
@@ -36,8 +39,8 @@ export function serve() {
 
 // Opens the test page; `webgl: false` makes every getContext('webgl') answer null; `dpr`
 // is the device pixel ratio.
-export async function open({ webgl = true, dpr = 1 } = {}) {
-  const srv = await serve();
+export async function open({ webgl = true, dpr = 1, script = null } = {}) {
+  const srv = await serve(script);
   const browser = await chromium.launch({ executablePath: process.env.FS_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS });
   const context = await browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: dpr });
   const page = await context.newPage();
