@@ -57,6 +57,7 @@ http {
   sendfile on;
   tcp_nopush on;
   keepalive_requests 1000000;
+  open_file_cache max=16 valid=60s;
   server {
     listen 127.0.0.1:$nginx_port;
     root $work/root;

@@ -159,7 +159,8 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       if (!parser.is_done()) {
         const std::size_t limit = opt.bodyLimit ? opt.bodyLimit(req) : 0;
         stream.expires_after(opt.ioDeadline);
-        if (lower(req.header("expect")) == "100-continue") {
+        // Invite the body only when some of it will be read.
+        if (limit > 0 && lower(req.header("expect")) == "100-continue") {
           static constexpr std::string_view cont = "HTTP/1.1 100 Continue\r\n\r\n";
           co_await asio::async_write(stream, asio::buffer(cont.data(), cont.size()), redirect_error(use_awaitable, ec));
           if (ec) co_return;
