@@ -588,12 +588,14 @@
 
   // ---- WebGL layer -----------------------------------------------------------------------
 
+  // Per-vertex work is the larger part of a software-rendered frame: the projection factors
+  // come in ready-made, scale·eye/(w/2) and scale·eye/(h/2).
   var VERT = [
     'attribute vec3 aPos;',
     'attribute vec3 aNrm;',
     'uniform vec3 uFocus;',
     'uniform vec4 uAngle;   // cos and sin of yaw, cos and sin of pitch',
-    'uniform vec4 uProj;    // scale, eye distance, w/2, h/2',
+    'uniform vec3 uProj;    // x and y projection factors, eye distance',
     'varying vec3 vNrm;',
     'vec3 turn(vec3 p) {',
     '  float cy = uAngle.x, sy = uAngle.y, cp = uAngle.z, sp = uAngle.w;',
@@ -602,13 +604,19 @@
     '}',
     'void main() {',
     '  vec3 v = turn(aPos - uFocus);',
-    '  float w = uProj.y - v.z;',
-    '  gl_Position = vec4(v.x * uProj.x * uProj.y / uProj.z, v.y * uProj.x * uProj.y / uProj.w, (-v.z / 700.0) * w, w);',
+    '  float w = uProj.z - v.z;',
+    '  gl_Position = vec4(v.x * uProj.x, v.y * uProj.y, v.z * (-1.0 / 700.0) * w, w);',
     '  vNrm = turn(aNrm);',
     '}'
   ].join('\n');
 
-  // Light in view space, so it turns with the camera.
+  function glslVec(v) {
+    return 'vec3(' + v.map(function (x) { return x.toFixed(8); }).join(', ') + ')';
+  }
+
+  // Light in view space, so it turns with the camera. The light directions are unit vectors
+  // worked out here, and the powers are products: pow() is costly in a software rasteriser.
+  var GL_LIGHT = norm([-0.45, 0.6, 0.7]);
   var FRAG = [
     'precision mediump float;',
     'varying vec3 vNrm;',
@@ -617,11 +625,14 @@
     'void main() {',
     '  if (uFlat > 0.5) { gl_FragColor = vec4(uColor.rgb * uColor.a, uColor.a); return; }',
     '  vec3 n = normalize(vNrm);',
-    '  vec3 L = normalize(vec3(-0.45, 0.6, 0.7));',
-    '  float diffuse = max(dot(n, L), 0.0);',
-    '  float fill = max(dot(n, normalize(vec3(0.7, -0.1, 0.4))), 0.0) * 0.14;',
-    '  float highlight = pow(max(dot(n, normalize(L + vec3(0.0, 0.0, 1.0))), 0.0), 36.0) * 0.12;',
-    '  float rim = pow(1.0 - max(n.z, 0.0), 3.0) * 0.08;',
+    '  float diffuse = max(dot(n, ' + glslVec(GL_LIGHT) + '), 0.0);',
+    '  float fill = max(dot(n, ' + glslVec(norm([0.7, -0.1, 0.4])) + '), 0.0) * 0.14;',
+    '  float h = max(dot(n, ' + glslVec(norm(add(GL_LIGHT, [0, 0, 1]))) + '), 0.0);',
+    '  float h4 = h * h; h4 *= h4;',
+    '  float h32 = h4 * h4; h32 *= h32; h32 *= h32;',
+    '  float highlight = h32 * h4 * 0.12;',
+    '  float r = 1.0 - max(n.z, 0.0);',
+    '  float rim = r * r * r * 0.08;',
     '  gl_FragColor = vec4(uColor.rgb * (0.47 + 0.55 * diffuse + fill + rim) + highlight, 1.0);',
     '}'
   ].join('\n');
@@ -699,7 +710,7 @@
     gl.uniform3f(G.loc.uFocus, v.focus[0], v.focus[1], v.focus[2]);
     // The angles go in as cosines and sines, worked out once per picture, not per vertex.
     gl.uniform4f(G.loc.uAngle, Math.cos(v.yaw), Math.sin(v.yaw), Math.cos(v.pitch), Math.sin(v.pitch));
-    gl.uniform4f(G.loc.uProj, st.scale, EYE, st.w / 2, st.h / 2);
+    gl.uniform3f(G.loc.uProj, st.scale * EYE / (st.w / 2), st.scale * EYE / (st.h / 2), EYE);
     // Flat shapes carry no normals; a constant attribute stands in.
     if (G.loc.aNrm >= 0) { gl.disableVertexAttribArray(G.loc.aNrm); gl.vertexAttrib3f(G.loc.aNrm, 0, 1, 0); }
     gl.enableVertexAttribArray(G.loc.aPos);
