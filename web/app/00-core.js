@@ -118,15 +118,21 @@ function visibleMeasures(p) {
   return (S.measures || []).filter((m) => !hidden.includes(m.key));
 }
 
-// Measures whose age passed the renewal limit, as [measure, {months, limit}] pairs.
+// Measures whose age passed the renewal limit, as [measure, {months, limit}] pairs. Every redraw
+// asks for every person in the sidebar, so the answer is kept until the person's dates change.
+const staleCache = new WeakMap();
 function staleList(p) {
   if (typeof S.staleness !== 'function') return [];
   const now = today();
-  const out = [];
+  const key = p.kind + now + JSON.stringify(p.measuredAt) + Object.keys(p.measures).join();
+  const hit = staleCache.get(p);
+  if (hit && hit.key === key) return hit.list;
+  const list = [];
   for (const m of visibleMeasures(p)) {
     if (p.measures[m.key] === undefined) continue;
     const st = S.staleness(p.kind, m.key, p.measuredAt[m.key], now);
-    if (st) out.push([m, st]);
+    if (st) list.push([m, st]);
   }
-  return out;
+  staleCache.set(p, { key, list });
+  return list;
 }
