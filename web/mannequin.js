@@ -771,9 +771,21 @@
     return out;
   }
 
+  // Fill texts by packed colour: the same few hundred shades recur in every picture.
+  var fillTexts = new Map();
+  function fillText(r, g, b) {
+    var k = (r << 16) | (g << 8) | b, t = fillTexts.get(k);
+    if (t === undefined) { t = 'rgb(' + r + ',' + g + ',' + b + ')'; fillTexts.set(k, t); }
+    return t;
+  }
+
   // Back faces culled first, then painted farthest first; answers the number painted.
+  // Visible faces are kept in typed arrays (polygon index, depth, shade) and sorted by index,
+  // so a picture makes no object per face.
   function drawFaces(ctx, body, st) {
-    var polys = body.polys, V = viewBank(body.surface.bank, st.view), faces = [];
+    var polys = body.polys, V = viewBank(body.surface.bank, st.view), count = 0;
+    var which = new Int32Array(polys.length), depth = new Float64Array(polys.length);
+    var shades = new Float64Array(polys.length);
     var base = st.dark ? [196, 178, 148] : [226, 210, 182], L = LIGHT_DIR;
     var half = st.w / 2, mid = st.h / 2, sc = st.scale, i, k;
     for (i = 0; i < polys.length; i++) {
@@ -787,19 +799,24 @@
       var l = Math.sqrt(nx * nx + ny * ny + nz * nz) || 1;
       nx /= l; ny /= l; nz /= l;
       if (nx * -cx + ny * -cy + nz * (EYE - cz) <= 0) continue;
-      var shade = (0.56 + 0.46 * Math.max(0, nx * L[0] + ny * L[1] + nz * L[2]) +
-        0.08 * Math.pow(Math.max(0, nz), 6)) * polys[i].tone;
-      faces.push({ idx: idx, z: cz, shade: shade });
+      var z6 = nz > 0 ? nz * nz * nz : 0;
+      which[count] = i;
+      depth[i] = cz;
+      shades[i] = (0.56 + 0.46 * Math.max(0, nx * L[0] + ny * L[1] + nz * L[2]) + 0.08 * z6 * z6) * polys[i].tone;
+      count++;
     }
-    faces.sort(function (p, q) { return p.z - q.z; });
+    var order = which.subarray(0, count);
+    order.sort(function (p, q) { return depth[p] - depth[q] || p - q; });
     ctx.lineWidth = 0.6;
-    ctx.lineJoin = 'round';
-    for (i = 0; i < faces.length; i++) {
-      var fc = faces[i], col = 'rgb(' + Math.min(255, Math.round(base[0] * fc.shade)) + ',' +
-        Math.min(255, Math.round(base[1] * fc.shade)) + ',' + Math.min(255, Math.round(base[2] * fc.shade)) + ')';
+    // At 0.6 px a bevel looks the same as a round join and strokes faster.
+    ctx.lineJoin = 'bevel';
+    for (i = 0; i < count; i++) {
+      var f = order[i], sh = shades[f], fi = polys[f].idx;
+      var col = fillText(Math.min(255, Math.round(base[0] * sh)), Math.min(255, Math.round(base[1] * sh)),
+        Math.min(255, Math.round(base[2] * sh)));
       ctx.beginPath();
-      for (k = 0; k < fc.idx.length; k++) {
-        var q = 3 * fc.idx[k], s = EYE / (EYE - V[q + 2]) * sc;
+      for (k = 0; k < fi.length; k++) {
+        var q = 3 * fi[k], s = EYE / (EYE - V[q + 2]) * sc;
         if (k) ctx.lineTo(half + V[q] * s, mid - V[q + 1] * s); else ctx.moveTo(half + V[q] * s, mid - V[q + 1] * s);
       }
       ctx.closePath();
@@ -808,7 +825,7 @@
       ctx.fill();
       ctx.stroke();
     }
-    return faces.length;
+    return count;
   }
 
   function drawFlat(ctx, body, st) {

@@ -222,6 +222,58 @@ describe('body changes and drawing', () => {
   });
 });
 
+describe('flat faces', () => {
+  // Records each painted face: its screen corners, fill and outline colour.
+  function recorder() {
+    const faces = [];
+    let cur = null;
+    return {
+      faces, lineWidth: 0, lineJoin: '', fillStyle: '', strokeStyle: '',
+      beginPath() { cur = { pts: [] }; },
+      moveTo(x, y) { cur.pts.push([x, y]); },
+      lineTo(x, y) { cur.pts.push([x, y]); },
+      closePath() {},
+      fill() { cur.fill = this.fillStyle; },
+      stroke() { cur.stroke = this.strokeStyle; cur.width = this.lineWidth; faces.push(cur); },
+    };
+  }
+  const sub = (a, b) => [a[0] - b[0], a[1] - b[1], a[2] - b[2]];
+  const unit = (v) => { const l = Math.hypot(...v) || 1; return v.map((x) => x / l); };
+  const cross = (a, b) => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
+
+  for (const [kind, dark, yaw] of [['damen', false, 0.35], ['herren', true, -2.2], ['kinder', false, Math.PI]]) {
+    it(`paints ${kind} farthest first in the shade of each face (${dark ? 'dark' : 'light'}, yaw ${yaw.toFixed(2)})`, () => {
+      const { M, m } = setup(kind, {});
+      const view = { ...M.DEFAULT_VIEW, yaw, pitch: 0.3 };
+      const st = { view, w: 400, h: 500, scale: 500 / 190, dark };
+      const ctx = recorder();
+      const painted = M.drawFaces(ctx, m.body, st);
+      assert.equal(ctx.faces.length, painted);
+      // The polygon behind each painted face, found by its projected corners.
+      const key = (pts) => pts.map((p) => `${p[0].toFixed(6)},${p[1].toFixed(6)}`).join(' ');
+      const byCorner = new Map();
+      m.body.polys.forEach((poly) => byCorner.set(key(poly.pts.map((p) => M.project(M.toView(p, view), 400, 500, st.scale))), poly));
+      const L = unit([-0.45, 0.55, 0.75]), base = dark ? [196, 178, 148] : [226, 210, 182];
+      let last = -Infinity;
+      for (const f of ctx.faces) {
+        const poly = byCorner.get(key(f.pts));
+        assert.ok(poly, 'painted face belongs to a body polygon');
+        const v = poly.pts.map((p) => M.toView(p, view));
+        const z = v.reduce((s, p) => s + p[2], 0) / v.length;
+        assert.ok(z >= last, `face at depth ${z} painted after one at ${last}`);
+        last = z;
+        const n = unit(cross(sub(v[v.length - 1], v[0]), sub(v[1], v[0])));
+        const shade = (0.56 + 0.46 * Math.max(0, n[0] * L[0] + n[1] * L[1] + n[2] * L[2]) +
+          0.08 * Math.max(0, n[2]) ** 6) * poly.tone;
+        const rgb = base.map((c) => Math.min(255, Math.round(c * shade)));
+        assert.equal(f.fill, `rgb(${rgb.join(',')})`);
+        assert.equal(f.stroke, f.fill, 'outlined in the fill colour');
+        assert.equal(f.width, 0.6);
+      }
+    });
+  }
+});
+
 describe('label box', () => {
   // [anchor x, anchor y, text width] on a 300 × 200 canvas → expected box corner.
   const rows = [
