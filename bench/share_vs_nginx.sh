@@ -57,7 +57,8 @@ http {
   sendfile on;
   tcp_nopush on;
   keepalive_requests 1000000;
-  open_file_cache max=16 valid=60s;
+  open_file_cache max=16 inactive=60s;
+  open_file_cache_valid 60s;
   server {
     listen 127.0.0.1:$nginx_port;
     root $work/root;
@@ -76,11 +77,25 @@ nginx_url="http://127.0.0.1:$nginx_port/h/$token"
 cmp <(curl -s "$share_url") "$work/page.html"
 cmp <(curl -s "$nginx_url") "$work/page.html"
 
-rps() { wrk -t2 -c16 -d"${secs}s" "$1" | awk '/Requests\/sec/ {print $2}'; }
-echo "wrk -t2 -c16 -d${secs}s, 51,200-byte page, $rounds alternating rounds"
-echo "round share_rps nginx_rps ratio"
+# CPU ticks (user + system) of the given processes, to set against the requests they served:
+# less sensitive to other load on the machine than requests per second.
+ticks() { local t=0; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done; echo $t; }
+nginx_pids() { pgrep -P "$(cat "$work/nginx.pid")"; cat "$work/nginx.pid"; }
+hz=$(getconf CLK_TCK)
+# Runs wrk against $1 while measuring the CPU of the pids in $2; prints "rps cpu_us_per_request".
+measure() {
+  local before after out reqs
+  before=$(ticks $2)
+  out=$(wrk -t2 -c16 -d"${secs}s" "$1")
+  after=$(ticks $2)
+  reqs=$(awk '/requests in/ {print $1}' <<<"$out")
+  python3 -c "print($(awk '/Requests\/sec/ {print $2}' <<<"$out"), round(($after - $before) / $hz * 1e6 / $reqs, 1))"
+}
+echo "wrk -t2 -c16 -d${secs}s, 51,200-byte page, $rounds alternating rounds; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "round share_rps share_cpu_us/req nginx_rps nginx_cpu_us/req rps_ratio"
 for r in $(seq "$rounds"); do
-  s=$(rps "$share_url")
-  n=$(rps "$nginx_url")
-  echo "$r $s $n $(python3 -c "print(f'{$s/$n:.2f}')")"
+  read -r s sc < <(measure "$share_url" "$share_pid")
+  read -r n nc < <(measure "$nginx_url" "$(nginx_pids | tr '\n' ' ')")
+  echo "$r $s $sc $n $nc $(python3 -c "print(f'{$s/$n:.2f}')")"
 done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

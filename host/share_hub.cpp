@@ -77,7 +77,8 @@ std::unique_ptr<http::Server> shareHub::stopIfIdleLocked() {
 Result<shareAdded> shareHub::add(std::string html, std::string name) {
   auto token = randomToken();
   if (!token) return token.error();
-  auto item = std::make_shared<shareItem>(shareItem{std::move(html), std::move(name), now_() + kValidity});
+  auto item = std::make_shared<shareItem>(
+      shareItem{std::make_shared<const std::string>(std::move(html)), std::move(name), now_() + kValidity});
   std::lock_guard lock(mu_);
   if (!srv_)
     if (auto r = startLocked(); !r) return r.error();
@@ -154,7 +155,7 @@ http::Response shareHub::serve(const http::Request& req) {
     }
   }
 
-  // The item's bytes never change after add, so they are copied outside the lock.
+  // The item's bytes never change after add, so they are written outside the lock.
   http::Response res;
   res.set("Cache-Control", "no-store");
   res.set("X-Content-Type-Options", "nosniff");
@@ -167,9 +168,9 @@ http::Response shareHub::serve(const http::Request& req) {
   }
   if (req.query("dl") == "1") {
     res.set("Content-Disposition", "attachment; filename=\"" + item->name + "\"");
-    res.body = stripSaveBar(item->html);
+    res.body = stripSaveBar(*item->html);
   } else {
-    res.body = item->html;
+    res.sharedBody = item->html;
   }
   return res;
 }

@@ -55,7 +55,7 @@ class shareHub {
 
  private:
   struct shareItem {
-    std::string html;
+    std::shared_ptr<const std::string> html;  // shared with the replies being written
     std::string name;
     std::chrono::system_clock::time_point expires;
   };

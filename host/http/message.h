@@ -1,6 +1,7 @@
 #pragma once
 // A request and its reply as plain values, so handlers are tested without sockets.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ struct Response {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
   std::string body;
+  // When set, the body's bytes instead of `body`: shared, not copied (a page served many times).
+  std::shared_ptr<const std::string> sharedBody;
   bool headOnly = false;  // HEAD: send status and headers, no body (Content-Length of the body)
   // Run by the server once the reply has been written (or writing it failed), e.g. a delayed quit.
   std::function<void()> afterWrite;
@@ -38,6 +41,7 @@ struct Response {
   // Replaces a header of the same name (case-insensitive) or adds it.
   void set(std::string_view name, std::string value);
   std::string header(std::string_view name) const;
+  std::string_view bodyView() const { return sharedBody ? std::string_view(*sharedBody) : std::string_view(body); }
 };
 
 // The plain-text error reply: status, "text/plain; charset=utf-8", the message and a line break.

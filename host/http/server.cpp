@@ -113,16 +113,25 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
 
   awaitable<void> writeReply(beast::tcp_stream& stream, Response& res, unsigned version, bool head,
                              bool keepAlive, beast::error_code& ec) {
+    const std::size_t size = res.bodyView().size();
     auto fill = [&](auto& r) {
       r.version(version);
       r.result(static_cast<unsigned>(res.status));
       for (auto& [k, v] : res.headers) r.insert(k, v);
-      if (!bodyless(res.status)) r.content_length(res.body.size());
+      if (!bodyless(res.status)) r.content_length(size);
       r.keep_alive(keepAlive);
     };
     if (head || bodyless(res.status)) {
       bhttp::response<bhttp::empty_body> r;
       fill(r);
+      co_await bhttp::async_write(stream, r, redirect_error(use_awaitable, ec));
+    } else if (res.sharedBody) {
+      // Written straight from the shared bytes; `res` keeps them alive until the write ends.
+      bhttp::response<bhttp::buffer_body> r;
+      fill(r);
+      r.body().data = const_cast<char*>(res.sharedBody->data());
+      r.body().size = size;
+      r.body().more = false;
       co_await bhttp::async_write(stream, r, redirect_error(use_awaitable, ec));
     } else {
       bhttp::response<bhttp::string_body> r;

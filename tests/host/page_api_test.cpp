@@ -263,7 +263,7 @@ TEST_F(PageApi, ShareAnswersTokenPortExpiryAndAddressesThenRevokes) {
   dl.method = "GET";
   dl.target = "/h/" + token + "?dl=1";
   auto served = srv->share->serve(dl);
-  EXPECT_EQ(served.body, "<p>phone</p>");
+  EXPECT_EQ(served.bodyView(), "<p>phone</p>");
   EXPECT_EQ(served.header("Content-Disposition"), "attachment; filename=\"größen a.html\"");
 
   EXPECT_EQ(call("DELETE", "/api/share?token=" + token).status, 204);

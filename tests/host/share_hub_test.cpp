@@ -123,7 +123,7 @@ TEST_F(HubFixture, ServeFollowsTheProtocolTable) {
     SCOPED_TRACE(tc.name);
     auto r = get(tc.target, tc.method);
     EXPECT_EQ(r.status, tc.status);
-    if (!tc.body.empty()) EXPECT_EQ(r.body, tc.body);
+    if (!tc.body.empty()) EXPECT_EQ(r.bodyView(), tc.body);
     if (tc.status == 200 || tc.status == 410) expectShareHeaders(r);
     if (tc.status == 404 || tc.status == 405) EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8");
     EXPECT_TRUE(r.header("Content-Disposition").empty());
@@ -142,7 +142,7 @@ TEST_F(HubFixture, DownloadIsAnAttachmentWithoutTheSaveBar) {
   auto r = get("/h/" + a.token + "?dl=1");
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.header("Content-Disposition"), "attachment; filename=\"groessen-2026-05-01.html\"");
-  EXPECT_EQ(r.body, "<html><body><p>Größen</p></body>");
+  EXPECT_EQ(r.bodyView(), "<html><body><p>Größen</p></body>");
   expectShareHeaders(r);
 }
 
