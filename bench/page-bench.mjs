@@ -40,7 +40,10 @@ function watchFirstDraw() {
       if (!document.getElementById('personName')) return;
       mo.disconnect();
       const inserted = performance.now();
-      requestAnimationFrame(() => setTimeout(() => resolve({ inserted, frame: performance.now() })));
+      requestAnimationFrame(() => setTimeout(() => {
+        const nav = performance.getEntriesByType('navigation')[0];
+        resolve({ inserted, frame: performance.now(), html: nav.responseEnd, dcl: nav.domContentLoadedEventStart });
+      }));
     });
     mo.observe(document, { childList: true, subtree: true });
   });
@@ -81,6 +84,8 @@ try {
 
   console.log(`| measure (median of ${runs}) | time |`);
   console.log('| --- | --- |');
+  console.log(`| navigation → index.html received (reload) | ${fmt(median(loads.map((l) => l.html)))} |`);
+  console.log(`| navigation → all scripts run (DOMContentLoaded) | ${fmt(median(loads.map((l) => l.dcl)))} |`);
   console.log(`| navigation → person page in the DOM (reload) | ${fmt(median(loads.map((l) => l.inserted)))} |`);
   console.log(`| navigation → next frame after it | ${fmt(median(loads.map((l) => l.frame)))} |`);
   for (const tab of tabs) {

@@ -17,18 +17,20 @@ function startLanguage() {
 }
 
 async function init() {
+  // Both requests go out at once; their answers are taken in the start's order.
+  const infoP = fetchInfo();
+  const loadP = loadDocument().then(() => null, (e) => e);
   try {
-    appInfo = await fetchInfo();
+    appInfo = await infoP;
     shell = (appInfo && typeof appInfo.shell === 'string' && appInfo.shell) || 'browser';
   } catch (e) {
     shell = 'browser';
   }
   document.documentElement.setAttribute('data-shell', shell);
 
-  try {
-    await loadDocument();
-  } catch (e) {
-    renderError(e && e.message ? e.message : String(e));
+  const failure = await loadP;
+  if (failure) {
+    renderError(failure.message || String(failure));
     return;
   }
 
