@@ -146,13 +146,21 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     // Beast reads only as much as the buffer holds; a small one turns a large body into
     // tens of thousands of tiny reads.
     buffer.reserve(kReadChunk);
-    for (;;) {
+    for (bool first = true;; first = false) {
+      beast::error_code ec;
+      if (!first && buffer.size() == 0) {
+        // Between requests a keep-alive connection may rest; the header clock starts with the
+        // next request's first bytes, so a request sent just as the connection turns idle is not cut.
+        stream.expires_after(opt.idleDeadline);
+        const std::size_t n = co_await stream.async_read_some(buffer.prepare(kReadChunk), redirect_error(use_awaitable, ec));
+        if (ec) co_return;
+        buffer.commit(n);
+      }
       bhttp::request_parser<bhttp::buffer_body> parser;
       parser.header_limit(kHeaderLimit);
       // The per-route limit is applied below while reading. (A "none" limit here trips a bug in this
       // Beast version that refuses every body with a length, so the largest value stands for none.)
       parser.body_limit(std::numeric_limits<std::uint64_t>::max());
-      beast::error_code ec;
       stream.expires_after(opt.headerDeadline);
       co_await bhttp::async_read_header(stream, buffer, parser, redirect_error(use_awaitable, ec));
       if (ec) co_return;  // closed, timed out or malformed: nothing sensible to answer

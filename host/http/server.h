@@ -16,8 +16,10 @@ struct ServerOptions {
   std::string address = "127.0.0.1";  // "0.0.0.0" for all IPv4 addresses
   uint16_t port = 0;                   // 0: the system picks one
   // The whole request header (request line and fields) must arrive within this time, counted
-  // from the start of the request; on a keep-alive connection the wait for the next request counts too.
+  // from the connection's start, and on a kept-alive connection from the next request's first bytes.
   std::chrono::milliseconds headerDeadline = std::chrono::seconds(10);
+  // A kept-alive connection without a request is closed after this time.
+  std::chrono::milliseconds idleDeadline = std::chrono::seconds(60);
   // Reading the body and writing the reply each get this much time.
   std::chrono::milliseconds ioDeadline = std::chrono::seconds(120);
   // How many bytes of the body to read, decided from the request head (body still empty).

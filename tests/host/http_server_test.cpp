@@ -158,9 +158,32 @@ TEST(HttpServer, HeaderDeadlineCoversTheWholeHeaderEvenWhenBytesTrickle) {
   EXPECT_EQ(s.calls, 0);
 }
 
-TEST(HttpServer, IdleKeepAliveConnectionIsClosedAfterTheHeaderDeadline) {
+TEST(HttpServer, KeptAliveConnectionRestsUntilTheIdleDeadlineThenTheHeaderClockRuns) {
   http::ServerOptions o;
-  o.headerDeadline = 200ms;
+  o.headerDeadline = 300ms;
+  o.idleDeadline = 5s;
+  EchoServer s(o);
+  Conn c(s.port());
+  ASSERT_TRUE(c.request(testhttp::get("/one")));
+  // Resting longer than the header deadline does not cost the connection.
+  std::this_thread::sleep_for(600ms);
+  auto second = c.request(testhttp::get("/two"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->body, "/two");
+  // A trickled header on the kept-alive connection is still cut at the header deadline.
+  bool cut = false;
+  for (char ch : std::string("GET /slow HTTP/1.1\r\nX-Pad: ") + std::string(200, 'a')) {
+    if (!c.send(std::string(1, ch)) || (std::this_thread::sleep_for(50ms), c.closedByPeer(1ms))) {
+      cut = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(cut);
+}
+
+TEST(HttpServer, IdleKeptAliveConnectionIsClosedAfterTheIdleDeadline) {
+  http::ServerOptions o;
+  o.idleDeadline = 200ms;
   EchoServer s(o);
   Conn c(s.port());
   ASSERT_TRUE(c.request(testhttp::get("/one")));
