@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include "shell/navigation.h"
+
 #include <cstdio>
 #include <future>
 #include <thread>
@@ -26,14 +28,6 @@ void dispatch(std::function<void()> f) {
 void logLine(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
-}
-
-bool hasScheme(const std::string& uri, std::initializer_list<const char*> schemes) {
-  g_autofree gchar* scheme = g_uri_parse_scheme(uri.c_str());
-  if (!scheme) return false;
-  for (const char* s : schemes)
-    if (g_ascii_strcasecmp(scheme, s) == 0) return true;
-  return false;
 }
 
 class gtkShell final : public shell, public shellContext {
@@ -232,15 +226,15 @@ class gtkShell final : public shell, public shellContext {
     soup_cookie_free(c);
   }
 
-  bool sameOrigin(const std::string& uri) const {
-    const std::string& o = o_.origin;
-    if (uri.compare(0, o.size(), o) != 0) return false;
-    return uri.size() == o.size() || uri[o.size()] == '/' || uri[o.size()] == '?' || uri[o.size()] == '#';
-  }
-
-  // A link that leaves the page goes to the system browser; the view itself stays.
-  void sendAway(const std::string& uri) {
-    if (hasScheme(uri, {"http", "https", "mailto"}) && !sameOrigin(uri)) openInBrowser(uri);
+  // A link that leaves the page goes to the system browser; the view itself stays. Answers
+  // true when the view may follow it.
+  bool allowed(const std::string& uri, bool newWindow) {
+    switch (decideNavigation(uri, o_.origin, newWindow)) {
+      case navigation::stay: return true;
+      case navigation::systemBrowser: openInBrowser(uri); return false;
+      case navigation::refuse: return false;
+    }
+    return false;
   }
 
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -257,19 +251,14 @@ class gtkShell final : public shell, public shellContext {
     auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
     std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-        (self->sameOrigin(uri) || uri == "about:blank" || uri == "about:srcdoc" ||
-         uri.rfind("blob:" + self->o_.origin + "/", 0) == 0)) {
-      return FALSE;
-    }
-    self->sendAway(uri);
+    if (self->allowed(uri, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
 
   // window.open raises "create" without a decide-policy: answer no view, send the address away.
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gtkShell* self) {
-    self->sendAway(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    self->allowed(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)), true);
     return nullptr;
   }
 

@@ -358,3 +358,44 @@ TEST(HeadlessShell, RedactsTheSecretFromLogLines) {
 }
 
 }  // namespace
+
+#include "shell/navigation.h"
+
+namespace {
+
+TEST(Navigation, TheViewNeverLeavesThePagesOrigin) {
+  const std::string origin = "http://127.0.0.1:8080";
+  struct row {
+    const char* uri;
+    bool newWindow;
+    navigation want;
+  } const rows[] = {
+      {"http://127.0.0.1:8080/", false, navigation::stay},
+      {"http://127.0.0.1:8080", false, navigation::stay},
+      {"http://127.0.0.1:8080/?x=1#y", false, navigation::stay},
+      {"about:blank", false, navigation::stay},  // frames the page builds itself (print)
+      {"blob:http://127.0.0.1:8080/4a1b", false, navigation::stay},
+      // look-alikes of the origin
+      {"http://127.0.0.1:80800/", false, navigation::systemBrowser},
+      {"http://127.0.0.1:8080@evil.example/", false, navigation::systemBrowser},
+      {"http://127.0.0.1:8080.evil.example/", false, navigation::systemBrowser},
+      {"https://127.0.0.1:8080/", false, navigation::systemBrowser},
+      {"http://localhost:8080/", false, navigation::systemBrowser},
+      {"HTTPS://example.org/hilfe", false, navigation::systemBrowser},
+      {"mailto:a@example.org", false, navigation::systemBrowser},
+      {"blob:https://evil.example/1", false, navigation::refuse},
+      {"file:///etc/passwd", false, navigation::refuse},
+      {"javascript:alert(1)", false, navigation::refuse},
+      {"data:text/html,<p>x", false, navigation::refuse},
+      // new windows never open in the view
+      {"https://example.org/", true, navigation::systemBrowser},
+      {"http://127.0.0.1:8080/", true, navigation::refuse},
+      {"about:blank", true, navigation::refuse},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.uri);
+    EXPECT_EQ(decideNavigation(r.uri, origin, r.newWindow), r.want);
+  }
+}
+
+}  // namespace
