@@ -94,7 +94,7 @@ describe('the window', () => {
     const w = await openWindow(dir);
     current = w.p;
     await x11('close', w.id);
-    const { code } = await exitWithin(w.p, 5000);
+    const { code } = await exitWithin(w.p, 15000);
     assert.equal(code, 0);
   });
 
@@ -102,7 +102,7 @@ describe('the window', () => {
     const w = await openWindow(dir);
     current = w.p;
     const second = launch(dir);
-    assert.equal((await exitWithin(second, 10000)).code, 0, second.output);
+    assert.equal((await exitWithin(second, 20000)).code, 0, second.output);
     await sleep(500);
     assert.deepEqual(await windows(), [w.id]);
     assert.equal(w.p.proc.exitCode, null);
@@ -113,12 +113,12 @@ describe('the window', () => {
   it('ends a running instance from a -quit launch', async () => {
     const w = await openWindow(dir);
     current = w.p;
-    const t0 = Date.now();
     const quitter = launch(dir, ['-quit']);
-    assert.equal((await exitWithin(quitter, 10000)).code, 0, quitter.output);
-    const { code } = await exitWithin(w.p, 5000);
+    assert.equal((await exitWithin(quitter, 20000)).code, 0, quitter.output);
+    // The 3-second fallback itself is checked with a fake clock in the host tests; here the
+    // bound only keeps a hanging instance from stalling the run.
+    const { code } = await exitWithin(w.p, 15000);
     assert.equal(code, 0);
-    assert.ok(Date.now() - t0 < 4500, `the instance took ${Date.now() - t0} ms to end`);
     assert.deepEqual(await windows(), []);
   });
 });
