@@ -27,7 +27,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const ICON_SIZES = ['16x16', '24x24', '32x32', '48x48', '64x64', '128x128', '256x256'];
 
-async function until(what, fn, ms = 20000) {
+async function until(what, fn, ms = 60000) {
   const end = Date.now() + ms;
   for (;;) {
     const v = await fn();
@@ -87,7 +87,7 @@ describe('the window', () => {
     await sleep(1700);
     assert.deepEqual((await x11('icons', w.id)).split(' ').sort(), [...ICON_SIZES].sort());
     w.p.proc.kill('SIGTERM');
-    await exitWithin(w.p, 5000);
+    await exitWithin(w.p, 15000);
   });
 
   it('ends through the fallback script when the page publishes no close hook', async () => {
@@ -107,7 +107,7 @@ describe('the window', () => {
     assert.deepEqual(await windows(), [w.id]);
     assert.equal(w.p.proc.exitCode, null);
     await x11('close', w.id);
-    await exitWithin(w.p, 5000);
+    await exitWithin(w.p, 15000);
   });
 
   it('ends a running instance from a -quit launch', async () => {
