@@ -191,9 +191,9 @@ TEST_F(PageApi, MethodsStatusesAndMessagesOfEveryRoute) {
     SCOPED_TRACE(std::string(tc.method) + " " + tc.target);
     auto r = call(tc.method, tc.target);
     EXPECT_EQ(r.status, tc.status);
-    if (tc.body) EXPECT_EQ(r.body, tc.body);
-    if (tc.status >= 400) EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8");
-    if (tc.status == 200 && std::string(tc.target) == "/api/ping") EXPECT_EQ(r.header("Content-Type"), "");
+    if (tc.body) { EXPECT_EQ(r.body, tc.body); }
+    if (tc.status >= 400) { EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8"); }
+    if (tc.status == 200 && std::string(tc.target) == "/api/ping") { EXPECT_EQ(r.header("Content-Type"), ""); }
   }
   EXPECT_EQ(fake.closeAcks, 1);
   EXPECT_EQ(fake.quitCount(), 0);

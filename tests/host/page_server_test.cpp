@@ -229,7 +229,7 @@ TEST_F(PageServer, BodyLimitsAtTheLimitAndOneOver) {
     auto r = c.request(raw(method, tc.target, origin, std::string(tc.size, 'x')));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, tc.status) << r->body.substr(0, 200);
-    if (!tc.body.empty()) EXPECT_EQ(r->body, tc.body);
+    if (!tc.body.empty()) { EXPECT_EQ(r->body, tc.body); }
   }
   EXPECT_EQ(fake.lastSaved, "b.txt:52428800");
 }

@@ -123,9 +123,9 @@ TEST_F(HubFixture, ServeFollowsTheProtocolTable) {
     SCOPED_TRACE(tc.name);
     auto r = get(tc.target, tc.method);
     EXPECT_EQ(r.status, tc.status);
-    if (!tc.body.empty()) EXPECT_EQ(r.bodyView(), tc.body);
+    if (!tc.body.empty()) { EXPECT_EQ(r.bodyView(), tc.body); }
     if (tc.status == 200 || tc.status == 410) expectShareHeaders(r);
-    if (tc.status == 404 || tc.status == 405) EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8");
+    if (tc.status == 404 || tc.status == 405) { EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8"); }
     EXPECT_TRUE(r.header("Content-Disposition").empty());
   }
 }
