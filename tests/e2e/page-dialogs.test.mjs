@@ -2,7 +2,7 @@
 // dismisses, Tab stays inside, the frame behind is inert, and the focus comes back.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, sidebarNames, ANNA, BEN } from './lib/browser.mjs';
+import { launchBrowser, openPage, sidebarNames, clickDeletePerson, ANNA, BEN } from './lib/browser.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -11,18 +11,7 @@ after(async () => { await browser?.close(); });
 const focusedId = (page) => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.textContent.trim()));
 
 async function openDelete(page) {
-  await page.click('[data-act="tab"][data-tab="brands"]');
-  if (!(await page.$('[data-act="del-person"]'))) {
-    // Stand-in for the brands tab's delete button (same markup, same dispatch).
-    await page.evaluate(() => {
-      const b = document.createElement('button');
-      b.type = 'button';
-      b.dataset.act = 'del-person';
-      b.textContent = 'Löschen …';
-      document.querySelector('#tabPanel').append(b);
-    });
-  }
-  await page.click('[data-act="del-person"]');
+  await clickDeletePerson(page);
   await page.locator('#modal').waitFor();
 }
 

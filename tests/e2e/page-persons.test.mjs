@@ -2,7 +2,7 @@
 // lands in the data file.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, waitForData, sidebarNames, ANNA, BEN, CARA } from './lib/browser.mjs';
+import { launchBrowser, openPage, waitForData, sidebarNames, clickDeletePerson, ANNA, BEN, CARA } from './lib/browser.mjs';
 
 const COLORS = ['#c2552d', '#2f6f9f', '#6b4fa1', '#2f7d4f', '#b0306a', '#a77a12', '#227a7a', '#5b6470'];
 
@@ -16,22 +16,6 @@ async function addViaDialog(page, name, kind) {
   if (name !== undefined) await page.fill('#npName', name);
   if (kind) await page.click(`#npKind button[data-kind="${kind}"]`);
   await page.getByRole('button', { name: 'Anlegen' }).click();
-}
-
-// The delete button belongs to the brands tab; until that screen exists the test puts the same
-// button into the page, so the real dispatch and dialog are exercised either way.
-async function clickDelete(page) {
-  await page.click('[data-act="tab"][data-tab="brands"]');
-  if (!(await page.$('[data-act="del-person"]'))) {
-    await page.evaluate(() => {
-      const b = document.createElement('button');
-      b.type = 'button';
-      b.dataset.act = 'del-person';
-      b.textContent = 'Löschen …';
-      document.querySelector('#tabPanel').append(b);
-    });
-  }
-  await page.click('[data-act="del-person"]');
 }
 
 describe('persons', () => {
@@ -168,7 +152,7 @@ describe('persons', () => {
     const s = await openPage(browser, { document: { persons: [ANNA, BEN, CARA], settings: { lastPerson: BEN.id } } });
     try {
       const { page } = s;
-      await clickDelete(page);
+      await clickDeletePerson(page);
       const dialog = page.getByRole('dialog', { name: 'Ben löschen?' });
       await dialog.waitFor();
       assert.match(await page.textContent('#modalBody'), /die vorige Datei bleibt aber als \.bak erhalten/);
@@ -183,7 +167,7 @@ describe('persons', () => {
 
       // Deleting the last persons ends on the welcome screen.
       for (const name of ['Anna', 'Cara']) {
-        await clickDelete(page);
+        await clickDeletePerson(page);
         await page.getByRole('dialog', { name: name + ' löschen?' }).waitFor();
         await page.getByRole('button', { name: 'Endgültig löschen' }).click();
       }

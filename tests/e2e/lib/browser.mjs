@@ -82,6 +82,22 @@ export async function waitForData(s, pred, timeout = 5000) {
 }
 
 // Texts of the sidebar's person list, top to bottom (names only).
+// The delete button belongs to the brands tab; until that screen exists the tests put the same
+// button into the page, so the real dispatch and dialog are exercised either way.
+export async function clickDeletePerson(page) {
+  await page.click('[data-act="tab"][data-tab="brands"]');
+  if (!(await page.$('[data-act="del-person"]'))) {
+    await page.evaluate(() => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.dataset.act = 'del-person';
+      b.textContent = 'Löschen …';
+      document.querySelector('#tabPanel').append(b);
+    });
+  }
+  await page.click('[data-act="del-person"]');
+}
+
 export function sidebarNames(page) {
   return page.$$eval('#personList .person-name', (els) => els.map((e) => e.textContent.replace('★', '').replace('⟳', '').trim()));
 }
