@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "canonical_json.h"
+#include "test_files.h"
 #include "store.h"
 
 extern char** environ;
@@ -27,16 +28,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-void writeAll(const fs::path& p, std::string_view text) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 std::vector<std::string> strayFiles(const fs::path& dir) {
   std::vector<std::string> out;
