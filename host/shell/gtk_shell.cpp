@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include "canonical_json.h"
+#include "shell/headless_shell.h"
 #include "shell/navigation.h"
 
 #include <cstdio>
@@ -91,10 +92,10 @@ class gtkShell final : public shell, public shellContext {
   }
 
   void openInBrowser(const std::string& url) override {
-    dispatch([url] {
+    dispatch([this, url] {
       GError* err = nullptr;
       if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &err)) {
-        logLine("Link konnte nicht im Browser geöffnet werden: " + url + ": " + err->message);
+        logLine("Link konnte nicht im Browser geöffnet werden: " + redact(url, o_.secret) + ": " + err->message);
         g_error_free(err);
       }
     });
