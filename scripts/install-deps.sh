@@ -12,6 +12,8 @@ packages=(
   libgl1-mesa-dri
   # tests: browser, virtual display, session bus, QR decoding, fault injection
   chromium xvfb xauth dbus dbus-x11 zbar-tools librsvg2-bin fiu-utils
+  # the window driven by WebKitWebDriver
+  webkit2gtk-driver
   # window tests: an X11 probe that finds the window, reads its icons and sends it a close
   python3 python3-xlib
   # node for page tests when the machine lacks it
