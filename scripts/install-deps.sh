@@ -27,8 +27,8 @@ if [[ $mode != --run ]]; then
     libgtest-dev libgmock-dev
     # page and end-to-end tests: browser, QR rendering and decoding, fault injection
     chromium zbar-tools librsvg2-bin fiu-utils
-    # window tests: virtual display, session bus, an X11 probe, fonts for the page
-    xvfb xauth dbus dbus-x11 python3 python3-xlib fonts-dejavu-core
+    # window tests: virtual display, session bus, an X11 probe
+    xvfb xauth dbus dbus-x11 python3 python3-xlib
     # install test: desktop entry and AppStream validators, the .deb's library dependencies
     desktop-file-utils appstream dpkg-dev file
   )
@@ -45,8 +45,11 @@ if ((${#missing[@]})); then
   echo "Installing ${#missing[@]} Debian packages (with what they depend on, this can take several minutes): ${missing[*]}"
   sudo_cmd=(); [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   # -q keeps apt's one line per download and per unpacked package: progress without the bars.
+  apt_opts=(-q -y --no-install-recommends)
+  # A CI machine is thrown away after the run: dpkg may skip its fsync per unpacked file there.
+  [[ ${CI:-} == true ]] && apt_opts+=(-o Dpkg::Options::=--force-unsafe-io)
   "${sudo_cmd[@]}" apt-get -q update
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --no-install-recommends "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install "${apt_opts[@]}" "${missing[@]}"
 fi
 
 [[ $mode == --run ]] && exit 0
