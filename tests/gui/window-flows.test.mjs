@@ -1,0 +1,80 @@
+// The main flows in the real window (WebKitGTK through WebKitWebDriver): what a person sees
+// and what lands in the data file. Runs under `xvfb-run -a dbus-run-session`.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { haveDriver, startDriver, openWindow, startX11Probe, until, alive } from './lib/webdriver.mjs';
+
+const ANNA = { id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d' };
+
+describe('the main flows in the real window', { skip: !haveDriver && 'webkit2gtk-driver is not installed' }, () => {
+  let driver, x11;
+  before(async () => {
+    driver = await startDriver();
+    x11 = startX11Probe();
+  });
+  after(async () => {
+    x11?.stop();
+    await driver?.stop();
+  });
+
+  it('adds a person through the person dialog: the sidebar shows it and the file holds it', async () => {
+    const w = await openWindow(driver, { document: { persons: [ANNA] } });
+    try {
+      await w.click(await w.byRole('button', 'Person hinzufügen'));
+      const dialog = await w.byRole('dialog', 'Neue Person');
+      assert.ok(dialog);
+      // Typed through the window's own key path, then the kind picked and the dialog confirmed.
+      await w.type(await w.byRole('textbox', 'Name'), 'Bruno Müller');
+      await w.click(await w.byRole('button', 'Herren'));
+      await w.click(await w.byRole('button', 'Anlegen'));
+      const names = await w.waitFor('the new person in the sidebar',
+        'const n = [...document.querySelectorAll("#personList .person-name")].map((e) => e.textContent.trim()); return n.some((t) => t.includes("Bruno")) && n;');
+      assert.ok(names.some((t) => t.includes('Anna')), JSON.stringify(names));
+      assert.equal(await w.evaluate('return document.querySelector("#modal").hidden'), true, 'the dialog has closed');
+      const data = await w.waitForData((d) => d.persons.length === 2);
+      const bruno = data.persons.find((p) => p.name === 'Bruno Müller');
+      assert.ok(bruno, JSON.stringify(data.persons));
+      assert.equal(bruno.kind, 'herren');
+      assert.equal(data.settings.lastPerson, bruno.id);
+    } finally {
+      await w.close();
+    }
+  });
+
+  it('cancelling the person dialog with Escape adds nobody', async () => {
+    const w = await openWindow(driver, { document: { persons: [ANNA] } });
+    try {
+      await w.click(await w.byRole('button', 'Person hinzufügen'));
+      const name = await w.byRole('textbox', 'Name');
+      await w.type(name, 'Niemand\uE00C'); // U+E00C is WebDriver's Escape key
+      await w.waitFor('the dialog to close', 'return document.querySelector("#modal").hidden');
+      const shown = await w.evaluate('return document.querySelector("#personList").textContent');
+      assert.doesNotMatch(shown, /Niemand/);
+      assert.deepEqual((await w.data()).persons.map((p) => p.name), ['Anna']);
+    } finally {
+      await w.close();
+    }
+  });
+
+  // The page has no close question of its own yet: the host's fallback asks it to quit, and the
+  // page's last change must still reach the file on the way out.
+  it('closing the window right after a change keeps that change in the file', async () => {
+    const w = await openWindow(driver, { document: { persons: [ANNA] } });
+    let closed = false;
+    try {
+      await w.click(await w.byRole('button', 'Person hinzufügen'));
+      await w.type(await w.byRole('textbox', 'Name'), 'Letzte');
+      await w.click(await w.byRole('button', 'Anlegen'));
+      await w.waitFor('the new person', 'return document.querySelector("#personList").textContent.includes("Letzte")');
+      const [id] = (await x11('windows', 'Fadenschachtel')).split(' ').filter(Boolean);
+      assert.ok(id, 'the window is mapped');
+      await x11('close', id);
+      await until('the program to end after the close', async () => !alive(w.program), 15000);
+      closed = true;
+      assert.deepEqual((await w.data()).persons.map((p) => p.name), ['Anna', 'Letzte']);
+    } finally {
+      if (!closed) await w.close();
+      else await w.close().catch(() => {});
+    }
+  });
+});
