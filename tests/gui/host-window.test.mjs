@@ -91,7 +91,7 @@ describe('the window', () => {
     await exitWithin(w.p, 15000);
   });
 
-  it('ends through the fallback script when the page publishes no close hook', async () => {
+  it('ends when closed: the page stores its last change and asks the host to quit', async () => {
     const w = await openWindow(dir);
     current = w.p;
     await x11('close', w.id);

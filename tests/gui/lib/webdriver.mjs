@@ -168,8 +168,20 @@ export async function openWindow(driver, { document, args = [], size = { width: 
     async text(el) { return call('GET', `/element/${ref(el)}/text`); },
     async setSize(width, height) { return call('POST', '/window/rect', { width, height }); },
     // The window as drawn (WebDriver's screenshot of the view), written to `path` as PNG.
+    // WebKit answers it at the next drawn frame, which a still page never draws: a one-pixel,
+    // near-transparent ticker repaints each frame while the screenshot is taken.
     async screenshot(path) {
-      const png = Buffer.from(await call('GET', '/screenshot'), 'base64');
+      await w.evaluate(`const t = document.createElement('div');
+        t.id = 'fs-shot-ticker';
+        t.style.cssText = 'position:fixed;right:0;bottom:0;width:1px;height:1px;opacity:0.01;pointer-events:none;z-index:2147483647';
+        document.body.append(t);
+        let i = 0;
+        (function tick() { if (!t.isConnected) return; t.style.transform = 'translateX(' + (i++ % 2) + 'px)'; requestAnimationFrame(tick); })();`);
+      let shot;
+      try { shot = await call('GET', '/screenshot'); } finally {
+        await w.evaluate('document.getElementById("fs-shot-ticker")?.remove()').catch(() => {});
+      }
+      const png = Buffer.from(shot, 'base64');
       if (path) await writeFile(path, png);
       return png;
     },
