@@ -56,6 +56,35 @@ describe('the main flows in the real window', { skip: !haveDriver && 'webkit2gtk
     }
   });
 
+  it('converts the size card into the chosen region, and keeps the region in the file', async () => {
+    const w = await openWindow(driver, { document: { persons: [{ ...ANNA, sizes: { oberteil: 38 } }] } });
+    try {
+      await w.click(await w.css('.region-chip[data-region="UK"]'));
+      const card = await w.waitFor('the card in UK sizes', `const c = document.querySelector('.size-card[data-group="oberteil"]');
+        return c && c.querySelector('.big-unit')?.textContent === 'UK' && [c.querySelector('.big-value').textContent, c.querySelector('.size-note').textContent];`);
+      assert.deepEqual(card, ['12', 'DE 38']);
+      await w.waitForData((d) => d.settings.region === 'UK');
+    } finally {
+      await w.close();
+    }
+  });
+
+  it('takes an advisor proposal over after the overwrite question', async () => {
+    // Measures that give tops and trousers 40 and the normal length (168 cm).
+    const measures = { koerpergroesse: 168, brust: 92, taille: 74, huefte: 100, kopf: 56 };
+    const w = await openWindow(driver, { document: { persons: [{ ...ANNA, sizes: { oberteil: 38 }, measures }] } });
+    try {
+      await w.click(await w.css('.advisor-card [data-act="apply"][data-key="konfektion"]'));
+      await w.byRole('dialog', 'Vorhandene Größen überschreiben?');
+      await w.click(await w.byRole('button', 'Ausgewählte übernehmen'));
+      await w.waitFor('the toast', 'return document.querySelector("#toast")?.textContent.includes("übernommen")');
+      const d = await w.waitForData((x) => x.persons[0].sizes?.hose === 40);
+      assert.equal(d.persons[0].sizes.oberteil, 40);
+    } finally {
+      await w.close();
+    }
+  });
+
   // The page has no close question of its own yet: the host's fallback asks it to quit, and the
   // page's last change must still reach the file on the way out.
   it('closing the window right after a change keeps that change in the file', async () => {
