@@ -11,11 +11,13 @@ import { join } from 'node:path';
 import { haveDriver, startDriver, openWindow } from './lib/webdriver.mjs';
 import { launchBrowser, openPage } from '../e2e/lib/browser.mjs';
 
-const ANNA = { id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d' };
+// Sizes and measures so that the overview shows its size cards and the advisor.
+const ANNA = { id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d',
+  sizes: { oberteil: 38, hose: 38, schuh: 39 }, measures: { koerpergroesse: 168, brust: 92, taille: 74, huefte: 100, kopf: 56 } };
 const BEN = { id: 'p-ben', name: 'Ben', kind: 'herren', color: '#2f6f9f', fav: true };
 const SIZE = { width: 1400, height: 900 };
 
-// The screens that exist: the person page, and the person dialog over it.
+// The screens that exist: the person page's overview, and the person dialog over it.
 const SCREENS = [
   { name: 'person', open: null },
   { name: 'person-dialog', open: 'document.querySelector("#addPerson").click(); return true;' },
