@@ -140,6 +140,13 @@ async function save() {
   }
 }
 
+// Ctrl+S: the pending change goes out now instead of after the pause.
+function saveNow() {
+  clearTimeout(saveTimer);
+  saveTimer = null;
+  save();
+}
+
 // A last write for the moment the page may go away. Chromium and WebKit refuse keep-alive bodies
 // over 64 KiB, so larger documents go as a plain request, which still completes while the page
 // merely hides.
