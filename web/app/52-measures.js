@@ -175,8 +175,12 @@ function fitSideCol() {
     col.style.maxHeight = '';
     return;
   }
+  // The main area scrolls, and a sticky offset counts from the top of its content box: the
+  // distance from the window's top is converted, or the column would jump down by the offset.
   const top = Math.max(16, col.getBoundingClientRect().top);
-  col.style.top = top + 'px';
+  const main = $('#main');
+  const origin = main.getBoundingClientRect().top + (parseFloat(getComputedStyle(main).paddingTop) || 0);
+  col.style.top = Math.max(0, top - origin) + 'px';
   col.style.maxHeight = Math.max(240, root.innerHeight - top - 16) + 'px';
 }
 
