@@ -64,9 +64,9 @@ try {
       document.body.offsetHeight; // eslint-disable-line no-unused-expressions
       peer.push(performance.now() - t3);
     }
-    return { alone, laid, peer, cards: document.querySelectorAll('.size-card').length, tiles: document.querySelectorAll('.tile').length, brands: document.querySelectorAll('.brand-table tbody tr').length };
+    return { alone, laid, peer, cards: document.querySelectorAll('.size-card').length, tiles: document.querySelectorAll('.tile').length, brands: document.querySelectorAll('.brand-table tbody tr').length, elements: document.getElementById('main').getElementsByTagName('*').length };
   }, runs);
-  console.log(`Overview of one person (${r.tiles} measure tiles, ${r.cards} size cards, ${r.brands} brand rows), language ${lang}, median of ${runs}:\n`);
+  console.log(`Overview of one person (${r.tiles} measure tiles, ${r.cards} size cards, ${r.brands} brand rows, ${r.elements} elements), language ${lang}, median of ${runs}:\n`);
   console.log('| measure | time |');
   console.log('| --- | --- |');
   console.log(`| render() of the overview | ${fmt(median(r.alone))} |`);

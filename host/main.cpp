@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   windowOptions w;
   w.origin = page.value()->origin();
   w.url = w.origin + "/";
-  w.cookieName = page.value()->cookieName();
-  w.cookieValue = page.value()->secret();
+  w.secret = page.value()->secret();
+  w.startScript = page.value()->sessionScript();
   if (headless) w.launchUrl = page.value()->launchUrl();
   w.args = args;
   w.quitOnly = opt.quit;

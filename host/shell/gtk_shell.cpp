@@ -1,10 +1,11 @@
 #include "shell/gtk_shell.h"
 
 #include <gtk/gtk.h>
-#include <libsoup/soup.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include "canonical_json.h"
+#include "shell/headless_shell.h"
 #include "shell/navigation.h"
 
 #include <cstdio>
@@ -91,10 +92,10 @@ class gtkShell final : public shell, public shellContext {
   }
 
   void openInBrowser(const std::string& url) override {
-    dispatch([url] {
+    dispatch([this, url] {
       GError* err = nullptr;
       if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &err)) {
-        logLine("Link konnte nicht im Browser geöffnet werden: " + url + ": " + err->message);
+        logLine("Link konnte nicht im Browser geöffnet werden: " + redact(url, o_.secret) + ": " + err->message);
         g_error_free(err);
       }
     });
@@ -147,7 +148,7 @@ class gtkShell final : public shell, public shellContext {
     return 0;
   }
 
-  // Window first, so the view can be put in it; the view's context and cookie before any load.
+  // Window first, so the view can be put in it; the view's context and start script before any load.
   void createWindow() {
     window_ = GTK_WINDOW(gtk_application_window_new(app_));
     setUpWindow();
@@ -157,7 +158,8 @@ class gtkShell final : public shell, public shellContext {
     gtk_widget_show_all(GTK_WIDGET(window_));
     started_ = true;
     if (o_.onStart) o_.onStart(*this);
-    addCookieThenLoad();
+    addStartScript();
+    webkit_web_view_load_uri(view_, o_.url.c_str());
   }
 
   // Size, minimum, background and the close veto; maximised before it is first shown.
@@ -202,28 +204,25 @@ class gtkShell final : public shell, public shellContext {
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
   }
 
-  // The page server answers only requests that carry the session cookie, so it must be in the
-  // view's cookie jar before the first request.
-  void addCookieThenLoad() {
-    WebKitWebContext* context = webkit_web_view_get_context(view_);
-    WebKitCookieManager* cookies =
-        webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context));
-    SoupCookie* c = soup_cookie_new(o_.cookieName.c_str(), o_.cookieValue.c_str(), "127.0.0.1", "/", -1);
-    soup_cookie_set_http_only(c, TRUE);
-    soup_cookie_set_same_site_policy(c, SOUP_SAME_SITE_POLICY_STRICT);
-    webkit_cookie_manager_add_cookie(
-        cookies, c, nullptr,
-        [](GObject* source, GAsyncResult* res, gpointer p) {
-          auto* self = static_cast<gtkShell*>(p);
-          GError* err = nullptr;
-          if (!webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), res, &err)) {
-            logLine(std::string("Sitzungs-Cookie konnte nicht gesetzt werden: ") + err->message);
-            g_error_free(err);
-          }
-          if (self->view_) webkit_web_view_load_uri(self->view_, self->o_.url.c_str());
-        },
-        this);
-    soup_cookie_free(c);
+  // The page server answers page API requests only with the session header, which the page
+  // builds from what the start script leaves for it. It runs at document start, before the
+  // page's own scripts, in the top frame and only on the page's own origin: WebKit's allow-list
+  // patterns cannot name a port, so the script checks the origin itself.
+  void addStartScript() {
+    if (o_.startScript.empty()) return;
+    std::string source = "if(location.origin===";
+    appendJsonString(source, o_.origin);
+    source += "){" + o_.startScript + "}";
+    std::string pattern = o_.origin;
+    if (auto colon = pattern.rfind(':'); colon != std::string::npos && colon > pattern.find("://") + 2)
+      pattern.erase(colon);
+    pattern += "/*";
+    const gchar* allow[] = {pattern.c_str(), nullptr};
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_), script);
+    webkit_user_script_unref(script);
   }
 
   // A link that leaves the page goes to the system browser; the view itself stays. Answers

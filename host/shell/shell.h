@@ -57,8 +57,8 @@ struct windowOptions {
 
   std::string url;          // the page on the loopback page server
   std::string origin;       // the view never navigates away from it
-  std::string cookieName;   // session cookie put into the view before the page loads
-  std::string cookieValue;  // never logged
+  std::string secret;       // the session secret; never logged
+  std::string startScript;  // hands the secret to the page; the view runs it before the page's own scripts
   std::string launchUrl;    // headless: the one-time address printed as the first stdout line
 
   std::string appId = "de.fadenschachtel.Fadenschachtel";  // the single-instance identifier
@@ -70,7 +70,7 @@ struct windowOptions {
   std::function<bool(shellContext&)> beforeClose;  // true keeps the window open
   std::function<void(shellContext&)> onShutdown;
   std::function<void(const std::vector<std::string>& args, const std::string& cwd)> onSecondInstance;
-  // What the page's fallback `fetch("/api/quit", {method: "POST"})` does. Used by a shell that
+  // What the page's fallback fetch of "/api/quit" does. Used by a shell that
   // has no page to evaluate scripts in: it behaves as a page that publishes no hooks.
   std::function<void()> pageQuit;
 };

@@ -67,7 +67,7 @@ function documentProblem(doc) {
 
 // Fetches and checks the document; throws an Error whose message is shown on the error screen.
 async function loadDocument() {
-  const res = await fetch('/api/data', { cache: 'no-store' });
+  const res = await api('/api/data', { cache: 'no-store' });
   const text = await res.text();
   if (!res.ok) throw new Error(text.trim() || `HTTP ${res.status}`);
   const doc = JSON.parse(text);
@@ -122,7 +122,7 @@ async function save() {
   dirty = false;
   flushedDuringSave = false;
   try {
-    const res = await fetch('/api/data', {
+    const res = await api('/api/data', {
       method: 'PUT',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(data),
@@ -157,7 +157,7 @@ function flush() {
   dirty = false;
   if (saving) flushedDuringSave = true;
   const body = JSON.stringify(data);
-  fetch('/api/data', {
+  api('/api/data', {
     method: 'PUT',
     headers: { 'Content-Type': 'application/json' },
     body,

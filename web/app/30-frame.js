@@ -292,7 +292,7 @@ function onClickCapture(e) {
   if (url.protocol !== 'http:' && url.protocol !== 'https:') return;
   e.preventDefault();
   e.stopPropagation();
-  fetch('/api/open', { method: 'POST', body: url.href }).catch(() => {});
+  api('/api/open', { method: 'POST', body: url.href }).catch(() => {});
 }
 
 function onClick(e) {
