@@ -27,8 +27,8 @@ if [[ $mode != --run ]]; then
     libgtest-dev libgmock-dev
     # page and end-to-end tests: browser, QR rendering and decoding, fault injection
     chromium zbar-tools librsvg2-bin fiu-utils
-    # window tests: virtual display, session bus, an X11 probe
-    xvfb xauth dbus dbus-x11 python3 python3-xlib
+    # window tests: virtual display, session bus, an X11 probe, the WebKit driver
+    xvfb xauth dbus dbus-x11 python3 python3-xlib webkit2gtk-driver
     # install test: desktop entry and AppStream validators, the .deb's library dependencies
     desktop-file-utils appstream dpkg-dev file
   )

@@ -45,7 +45,10 @@ class gtkShell final : public shell, public shellContext {
     if (!gtk_init_check(nullptr, nullptr))
       return Error{"kein Bildschirm erreichbar (DISPLAY bzw. WAYLAND_DISPLAY fehlt oder ist nicht erreichbar)"};
 
-    app_ = gtk_application_new(o_.appId.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+    // An automated window runs beside the user's own: it neither hands over to it nor takes its arguments.
+    const auto flags = GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE |
+                                         (o_.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
+    app_ = gtk_application_new(o_.appId.c_str(), flags);
     g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
 
     std::vector<std::string> argStore{"fadenschachtel"};
@@ -184,11 +187,17 @@ class gtkShell final : public shell, public shellContext {
   }
 
   // Ephemeral: the port changes every launch, so per-origin storage would only pile up.
+  // Automation must be allowed on the context and the view made drivable when it is built.
   WebKitWebView* createView() {
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
-    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    if (o_.automation) {
+      webkit_web_context_set_automation_allowed(context, TRUE);
+      g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), this);
+    }
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                              "is-controlled-by-automation", o_.automation ? TRUE : FALSE, nullptr));
     g_object_unref(context);
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -261,6 +270,22 @@ class gtkShell final : public shell, public shellContext {
     return nullptr;
   }
 
+  // The driver's session asks for a browsing context: it gets the window's own view, with the
+  // page, its server and its secret as in a normal start. There is only the one window.
+  static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gtkShell* self) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, "fadenschachtel");
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), self);
+  }
+
+  static WebKitWebView* onCreateWebView(WebKitAutomationSession*, gtkShell* self) {
+    if (!self->view_ || self->automationViewGiven_) return nullptr;
+    self->automationViewGiven_ = true;
+    return self->view_;
+  }
+
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gtkShell* self) {
     if (event != WEBKIT_LOAD_FINISHED) return;
     self->loaded_ = true;
@@ -321,6 +346,7 @@ class gtkShell final : public shell, public shellContext {
   WebKitWebView* view_ = nullptr;
   bool started_ = false;
   bool loaded_ = false;
+  bool automationViewGiven_ = false;
   std::vector<std::string> queued_;
 };
 

@@ -64,6 +64,8 @@ struct windowOptions {
   std::string appId = "de.fadenschachtel.Fadenschachtel";  // the single-instance identifier
   std::vector<std::string> args;  // this launch's arguments (without program path), for handing over
   bool quitOnly = false;          // a -quit launch never opens a window of its own
+  // WebKitWebDriver may drive the window's view; such a run takes no single-instance lock.
+  bool automation = false;
 
   std::function<void(shellContext&)> onStart;
   std::function<void(shellContext&)> onPageReady;
