@@ -85,6 +85,29 @@ describe('the main flows in the real window', { skip: !haveDriver && 'webkit2gtk
     }
   });
 
+  it('commits a typed measure on leaving the field: value, date and history land in the file', async () => {
+    const p = { ...ANNA, measures: { brust: 90 }, measuredAt: { brust: '2023-01-10' } };
+    const w = await openWindow(driver, { document: { persons: [p] } });
+    try {
+      await w.click(await w.css('#tab-measures'));
+      const field = await w.css('#m-brust');
+      // Focus selects the field's text, so the typed value replaces it. (Control+A through
+      // WebKitWebDriver's modifier keys left the field unchanged here.)
+      await w.type(field, '94');
+      assert.equal(await w.evaluate('return document.querySelector("#m-brust").value'), '94');
+      await w.click(await w.css('#personName'));
+      const d = await w.waitForData((x) => x.persons[0].measures.brust === 94);
+      const now = new Date();
+      const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+      assert.equal(d.persons[0].measuredAt.brust, today);
+      assert.deepEqual(d.persons[0].history.filter((h) => h.key === 'brust'), [{ key: 'brust', value: 90, date: '2023-01-10' }]);
+      const line = await w.evaluate('return document.querySelector("#md-brust").textContent.replace(/\\s+/g, " ").trim()');
+      assert.match(line, new RegExp(today.split('-').reverse().join('\\.')));
+    } finally {
+      await w.close();
+    }
+  });
+
   // The page has no close question of its own yet: the host's fallback asks it to quit, and the
   // page's last change must still reach the file on the way out.
   it('closing the window right after a change keeps that change in the file', async () => {
