@@ -2,7 +2,7 @@
 // and what lands in the data file. Runs under `xvfb-run -a dbus-run-session`.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { haveDriver, startDriver, openWindow, startX11Probe, until, alive } from './lib/webdriver.mjs';
+import { haveDriver, startDriver, openWindow, startX11Probe, until, alive, decodePng } from './lib/webdriver.mjs';
 
 const ANNA = { id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d' };
 
@@ -103,6 +103,42 @@ describe('the main flows in the real window', { skip: !haveDriver && 'webkit2gtk
       assert.deepEqual(d.persons[0].history.filter((h) => h.key === 'brust'), [{ key: 'brust', value: 90, date: '2023-01-10' }]);
       const line = await w.evaluate('return document.querySelector("#md-brust").textContent.replace(/\\s+/g, " ").trim()');
       assert.match(line, new RegExp(today.split('-').reverse().join('\\.')));
+    } finally {
+      await w.close();
+    }
+  });
+
+  // Share of a PNG's pixels that differ clearly from its top-left corner (the background).
+  const drawnShare = (png) => {
+    const img = decodePng(png);
+    const bg = img.px(0, 0);
+    let differ = 0, n = 0;
+    for (let y = 0; y < img.height; y += 4) {
+      for (let x = 0; x < img.width; x += 4) {
+        n++;
+        if (img.px(x, y).some((v, i) => Math.abs(v - bg[i]) > 24)) differ++;
+      }
+    }
+    return differ / n;
+  };
+
+  it('draws the dummy with WebGL, and flat once the WebGL context is lost', async () => {
+    const w = await openWindow(driver, { document: { persons: [{ ...ANNA, measures: { brust: 92, taille: 74 } }] } });
+    try {
+      await w.click(await w.css('#tab-measures'));
+      await w.waitFor('the WebGL canvas', 'return !!document.querySelector("#mqArea canvas.mannequin-gl")');
+      const area = await w.css('#mqArea');
+      await w.evaluateAsync('setTimeout(arguments[0], 800)');
+      const gl = drawnShare(await w.elementShot(area));
+      assert.ok(gl > 0.03, `WebGL: ${(gl * 100).toFixed(1)} % of the area drawn`);
+      // Losing the context is what a failing GPU path does; the page must fall back to flat.
+      const lost = await w.evaluate(`const c = document.querySelector('#mqArea canvas.mannequin-gl');
+        const ext = (c.getContext('webgl') || c.getContext('experimental-webgl'))?.getExtension('WEBGL_lose_context');
+        if (!ext) return false; ext.loseContext(); return true;`);
+      assert.ok(lost, 'WEBGL_lose_context is offered');
+      await w.evaluateAsync('setTimeout(arguments[0], 800)');
+      const flat = drawnShare(await w.elementShot(await w.css('#mqArea')));
+      assert.ok(flat > 0.03, `flat: ${(flat * 100).toFixed(1)} % of the area drawn`);
     } finally {
       await w.close();
     }

@@ -9,6 +9,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { createInterface } from 'node:readline';
+import { inflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { programPath } from '../../e2e/lib/program.mjs';
 
@@ -166,21 +167,27 @@ export async function openWindow(driver, { document, args = [], size = { width: 
     async type(el, text) { await call('POST', `/element/${ref(el)}/value`, { text }); },
     async clear(el) { await call('POST', `/element/${ref(el)}/clear`, {}); },
     async text(el) { return call('GET', `/element/${ref(el)}/text`); },
+    // One element as drawn, as PNG bytes (the same frame wait as the window's screenshot).
+    async elementShot(el) {
+      return Buffer.from(await w.withTicker(() => call('GET', `/element/${ref(el)}/screenshot`)), 'base64');
+    },
     async setSize(width, height) { return call('POST', '/window/rect', { width, height }); },
     // The window as drawn (WebDriver's screenshot of the view), written to `path` as PNG.
-    // WebKit answers it at the next drawn frame, which a still page never draws: a one-pixel,
-    // near-transparent ticker repaints each frame while the screenshot is taken.
-    async screenshot(path) {
+    // WebKit answers a screenshot at the next drawn frame, which a still page never draws: a
+    // one-pixel, near-transparent ticker repaints each frame meanwhile.
+    async withTicker(fn) {
       await w.evaluate(`const t = document.createElement('div');
         t.id = 'fs-shot-ticker';
         t.style.cssText = 'position:fixed;right:0;bottom:0;width:1px;height:1px;opacity:0.01;pointer-events:none;z-index:2147483647';
         document.body.append(t);
         let i = 0;
         (function tick() { if (!t.isConnected) return; t.style.transform = 'translateX(' + (i++ % 2) + 'px)'; requestAnimationFrame(tick); })();`);
-      let shot;
-      try { shot = await call('GET', '/screenshot'); } finally {
+      try { return await fn(); } finally {
         await w.evaluate('document.getElementById("fs-shot-ticker")?.remove()').catch(() => {});
       }
+    },
+    async screenshot(path) {
+      const shot = await w.withTicker(() => call('GET', '/screenshot'));
       const png = Buffer.from(shot, 'base64');
       if (path) await writeFile(path, png);
       return png;
@@ -213,6 +220,31 @@ export async function openWindow(driver, { document, args = [], size = { width: 
     throw e;
   }
   return w;
+}
+
+// Decodes an 8-bit RGB or RGBA PNG (what WebDriver screenshots are) into { width, height, px(x, y) }.
+export function decodePng(png) {
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20), depth = png[24], type = png[25];
+  if (depth !== 8 || (type !== 2 && type !== 6)) throw new Error(`PNG depth ${depth} type ${type} not handled`);
+  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
+  const parts = [];
+  for (let o = 8; o < png.length;) {
+    const len = png.readUInt32BE(o), kind = png.toString('latin1', o + 4, o + 8);
+    if (kind === 'IDAT') parts.push(png.subarray(o + 8, o + 8 + len));
+    o += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(parts));
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], src = y * (stride + 1) + 1, row = y * stride;
+    for (let i = 0; i < stride; i++) {
+      const a = i >= bpp ? out[row + i - bpp] : 0, b = y ? out[row - stride + i] : 0, c = y && i >= bpp ? out[row - stride + i - bpp] : 0;
+      const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      out[row + i] = (raw[src + i] + pred) & 255;
+    }
+  }
+  return { width, height, px: (x, y) => [...out.subarray(y * stride + x * bpp, y * stride + x * bpp + 3)] };
 }
 
 // One X11 probe (tests/gui/lib/x11.py) for a test file: x11('close', id) sends the close a
