@@ -17,10 +17,11 @@ const ANNA = { id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d',
 const BEN = { id: 'p-ben', name: 'Ben', kind: 'herren', color: '#2f6f9f', fav: true };
 const SIZE = { width: 1400, height: 900 };
 
-// The screens that exist: the person page's overview, and the person dialog over it.
+// The screens that exist: the person page's overview, its measures tab, the person dialog.
 const SCREENS = [
   { name: 'person', open: null },
-  { name: 'person-dialog', open: 'document.querySelector("#addPerson").click(); return true;' },
+  { name: 'measures', open: 'document.querySelector("#tab-measures").click(); return true;', ready: 'return !!document.querySelector(".measures input[data-measure]")' },
+  { name: 'person-dialog', open: 'document.querySelector("#addPerson").click(); return true;', ready: 'return !document.querySelector("#modal").hidden' },
 ];
 
 // Width and height from a PNG's header.
@@ -47,7 +48,7 @@ describe('screenshots of the real window', { skip: !haveDriver && 'webkit2gtk-dr
         for (const s of SCREENS) {
           if (s.open) {
             await w.evaluate(s.open);
-            await w.waitFor('the dialog', 'return !document.querySelector("#modal").hidden');
+            await w.waitFor(s.name, s.ready);
           }
           await w.evaluateAsync('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))');
           const png = await w.screenshot(join(folder, `webkit-${s.name}-${theme}.png`));
@@ -71,7 +72,7 @@ describe('screenshots of the real window', { skip: !haveDriver && 'webkit2gtk-dr
           for (const sc of SCREENS) {
             if (sc.open) {
               await s.page.evaluate(new Function(sc.open));
-              await s.page.waitForFunction(() => !document.querySelector('#modal').hidden);
+              await s.page.waitForFunction(new Function(sc.ready));
             }
             await writeFile(join(folder, `chromium-${sc.name}-${theme}.png`), await s.page.screenshot());
           }
