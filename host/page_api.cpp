@@ -1,5 +1,6 @@
 #include "page_api.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -91,7 +92,10 @@ long long millisSinceEpoch(std::chrono::system_clock::time_point t) {
 
 std::string safeName(std::string_view name, std::string_view fallback) {
   const std::string_view t = trimSpace(name);
-  if (t.empty() || t.size() > 120 || t.find_first_of("\"/\\:*?<>|\r\n") != std::string_view::npos)
+  // Control bytes too: a NUL would cut the name that reaches the file system short of the one
+  // the reply names.
+  const bool control = std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (t.empty() || t.size() > 120 || control || t.find_first_of("\"/\\:*?<>|") != std::string_view::npos)
     return std::string(fallback);
   return std::string(t);
 }

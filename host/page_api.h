@@ -55,4 +55,6 @@ class server {
 };
 
 std::unique_ptr<server> newServer(Store& store, int wantSharePort);
+// The name trimmed, when it is 1 to 120 bytes long without control bytes or any of "/\:*?<>|;
+// otherwise the fallback.
 std::string safeName(std::string_view name, std::string_view fallback);

@@ -11,6 +11,7 @@
 
 #include "embedded_files.h"
 #include "platform/paths.h"
+#include "platform/posix_io.h"
 
 void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
   std::thread([delay, task = std::move(task)] {
@@ -35,24 +36,10 @@ saveFilter saveFilterFor(const std::string& name) {
 }
 
 Result<void> writeFileAt(const std::string& path, const std::string& bytes) {
-  auto failed = [&](const char* what, int err) {
-    return Error{"Datei " + path + " konnte nicht " + what + " werden: " + std::strerror(err)};
-  };
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return failed("angelegt", errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return failed("geschrieben", err);
-    }
-    done += std::size_t(n);
-  }
-  if (::close(fd) != 0) return failed("geschrieben", errno);
-  return {};
+  // Through a temporary file and a rename: a full disk leaves no cut file that looks complete,
+  // and a symlink at the chosen path is replaced instead of overwriting the file it names.
+  if (auto r = replaceFile(path, bytes, 0644); !r) return Error{"Datei " + path + " kann nicht gespeichert werden: " + r.error().message};
+  return syncFolder(folderOf(path));
 }
 
 windowHost::windowHost() : windowHost(std::chrono::steady_clock::now, runAfter) {}

@@ -80,5 +80,5 @@ class windowHost : public host {
 // Runs the task after the delay on a detached thread.
 void runAfter(std::chrono::milliseconds delay, std::function<void()> task);
 
-// Writes bytes to path, creating or truncating it with mode 0644.
+// Writes bytes to path with mode 0644 (less the umask), replacing what was there whole.
 Result<void> writeFileAt(const std::string& path, const std::string& bytes);

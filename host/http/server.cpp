@@ -25,7 +25,6 @@ using asio::awaitable;
 using asio::redirect_error;
 using asio::use_awaitable;
 
-constexpr std::size_t kHeaderLimit = 16 * 1024;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // After refusing a body that was not read to its end, the rest is read and dropped for this long,
 // so that the client sees the reply instead of a connection reset.
@@ -141,6 +140,45 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     }
   }
 
+  // Reads the request header into the parser. Beast's own limit counts the request line and the
+  // fields each on their own; this one counts the whole header, up to its closing blank line.
+  awaitable<void> readHeader(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                             bhttp::request_parser<bhttp::buffer_body>& parser, beast::error_code& ec) {
+    for (;;) {
+      if (buffer.size() > 0) {
+        // Consumes nothing until the header is complete, and then exactly the header.
+        const std::size_t used = parser.put(buffer.data(), ec);
+        buffer.consume(used);
+        if (!ec) {
+          if (used > opt.headerLimit) ec = bhttp::error::header_limit;
+          co_return;
+        }
+        if (ec != bhttp::error::need_more) co_return;
+        ec = {};
+        if (buffer.size() > opt.headerLimit) {  // all of it is header, and it has not ended yet
+          ec = bhttp::error::header_limit;
+          co_return;
+        }
+      }
+      const std::size_t n = co_await stream.async_read_some(buffer.prepare(kReadChunk), redirect_error(use_awaitable, ec));
+      if (ec) co_return;
+      buffer.commit(n);
+    }
+  }
+
+  // After a reply to a request that was not read to its end: stop sending and drop what still
+  // arrives for a while, so that the client reads the reply instead of a connection reset.
+  awaitable<void> lingerClose(beast::tcp_stream& stream) {
+    beast::error_code ec;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream.expires_after(kLinger);
+    char junk[16 * 1024];
+    for (;;) {
+      co_await stream.async_read_some(asio::buffer(junk), redirect_error(use_awaitable, ec));
+      if (ec) co_return;
+    }
+  }
+
   awaitable<void> serveConnection(beast::tcp_stream& stream) {
     beast::flat_buffer buffer;
     // Beast reads only as much as the buffer holds; a small one turns a large body into
@@ -157,12 +195,20 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
         buffer.commit(n);
       }
       bhttp::request_parser<bhttp::buffer_body> parser;
-      parser.header_limit(kHeaderLimit);
+      parser.header_limit(static_cast<std::uint32_t>(std::min<std::size_t>(opt.headerLimit, UINT32_MAX)));
       // The per-route limit is applied below while reading. (A "none" limit here trips a bug in this
       // Beast version that refuses every body with a length, so the largest value stands for none.)
       parser.body_limit(std::numeric_limits<std::uint64_t>::max());
       stream.expires_after(opt.headerDeadline);
-      co_await bhttp::async_read_header(stream, buffer, parser, redirect_error(use_awaitable, ec));
+      co_await readHeader(stream, buffer, parser, ec);
+      if (ec == bhttp::error::header_limit) {
+        // Said in words, so the client learns why instead of seeing the connection drop.
+        Response res = textError(431, "Anfragekopf zu groß (höchstens " + std::to_string(opt.headerLimit) + " Bytes)");
+        stream.expires_after(opt.ioDeadline);
+        co_await writeReply(stream, res, 11, false, false, ec);
+        if (!ec) co_await lingerClose(stream);
+        co_return;
+      }
       if (ec) co_return;  // closed, timed out or malformed: nothing sensible to answer
 
       auto& msg = parser.get();
@@ -223,13 +269,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       if (res.afterWrite) res.afterWrite();
       if (ec) co_return;
       if (!fullyRead) {
-        stream.socket().shutdown(tcp::socket::shutdown_send, ec);
-        stream.expires_after(kLinger);
-        char junk[16 * 1024];
-        for (;;) {
-          co_await stream.async_read_some(asio::buffer(junk), redirect_error(use_awaitable, ec));
-          if (ec) break;
-        }
+        co_await lingerClose(stream);
         co_return;
       }
       if (!keepAlive) co_return;

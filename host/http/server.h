@@ -18,6 +18,9 @@ struct ServerOptions {
   // The whole request header (request line and fields) must arrive within this time, counted
   // from the connection's start, and on a kept-alive connection from the next request's first bytes.
   std::chrono::milliseconds headerDeadline = std::chrono::seconds(10);
+  // The request line and header fields together may take this many bytes; a longer header gets
+  // 431 "Anfragekopf zu groß" and the connection is closed.
+  std::size_t headerLimit = 16 * 1024;
   // A kept-alive connection without a request is closed after this time.
   std::chrono::milliseconds idleDeadline = std::chrono::seconds(60);
   // Reading the body and writing the reply each get this much time.

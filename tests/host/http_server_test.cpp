@@ -126,6 +126,53 @@ TEST(HttpServer, BodyLimitFromTheHeadAtLimitAndOneOver) {
   }
 }
 
+// The limit counts the whole header: the request line and the fields with their line ends, the
+// blank line that ends the header included.
+TEST(HttpServer, HeaderLimitAtLimitAndOneOver) {
+  http::ServerOptions o;
+  o.headerLimit = 1024;
+  EchoServer s(o);
+  // A request of exactly `total` header bytes, padded in a field or in the target.
+  const auto padField = [](std::size_t total) {
+    const std::string head = "GET /h HTTP/1.1\r\nHost: x\r\nX-Pad: ";
+    return head + std::string(total - head.size() - 4, 'p') + "\r\n\r\n";
+  };
+  const auto padTarget = [](std::size_t total) {
+    const std::string tail = " HTTP/1.1\r\nHost: x\r\n" + std::string(600, 'f') + ": v\r\n\r\n";
+    return "GET /h?" + std::string(total - 7 - tail.size(), 't') + tail;
+  };
+  const struct Case {
+    const char* name;
+    std::string raw;
+    int status;
+  } cases[] = {
+      {"field, exactly the limit", padField(1024), 200},
+      {"field, one byte over", padField(1025), 431},
+      {"target, exactly the limit", padTarget(1024), 200},
+      // Request line and fields each under the limit, together one byte over.
+      {"target, one byte over", padTarget(1025), 431},
+      {"far over", padField(100000), 431},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Conn c(s.port());
+    const int before = s.calls;
+    auto r = c.request(tc.raw);
+    ASSERT_TRUE(r) << "the connection was dropped without a reply";
+    EXPECT_EQ(r->status, tc.status);
+    if (tc.status == 200) {
+      EXPECT_EQ(s.calls, before + 1);
+      EXPECT_TRUE(c.request(testhttp::get("/next")));
+      continue;
+    }
+    EXPECT_EQ(r->header("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_EQ(r->body, "Anfragekopf zu groß (höchstens 1024 Bytes)\n");
+    EXPECT_FALSE(r->keepAlive);
+    EXPECT_TRUE(c.closedByPeer(5s));
+    EXPECT_EQ(s.calls, before) << "an over-long request reached the handler";
+  }
+}
+
 TEST(HttpServer, WithoutABodyLimitAnyBodyIsRefusedUnread) {
   EchoServer s;
   Conn c(s.port());

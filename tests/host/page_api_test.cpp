@@ -109,6 +109,14 @@ TEST(SafeName, KeepsPlainNamesAndFallsBackOtherwise) {
     SCOPED_TRACE(name);
     EXPECT_EQ(safeName(name, "dflt"), "dflt");
   }
+  // Every control byte inside the name: a NUL would cut the file name the system sees short of
+  // the one the reply names, and the others have no place in a file name either.
+  for (int c = 0; c < 0x20; ++c) {
+    std::string name = std::string("a") + char(c) + "b.html";
+    SCOPED_TRACE(c);
+    EXPECT_EQ(safeName(name, "dflt"), "dflt");
+  }
+  EXPECT_EQ(safeName("a b\x7F.html", "dflt"), "a b\x7F.html");  // blank and DEL are no control bytes here
 }
 
 TEST(JsonReply, OneSortedLineWithTheThreeEscapes) {
@@ -344,6 +352,12 @@ TEST_F(PageApi, SaveFileAnswersPathOrCancelOrFailure) {
   auto cancelled = call("POST", "/api/savefile", "x");
   EXPECT_EQ(cancelled.status, 200);
   EXPECT_EQ(cancelled.body, "{\"path\":\"\",\"saved\":false}\n");
+  EXPECT_EQ(fake.savedName, "export.txt");
+
+  // A NUL sent percent-encoded reaches safeName and falls back, as a slash does.
+  fake.saveAnswer = std::string("/docs/export.txt");
+  auto nul = call("POST", "/api/savefile?name=a.html%00.txt", "x");
+  EXPECT_EQ(nul.status, 200);
   EXPECT_EQ(fake.savedName, "export.txt");
 
   fake.saveAnswer = Error{"open /x/y: permission denied"};
