@@ -57,8 +57,9 @@ Result<std::unique_ptr<pageServer>> pageServer::start(server& api) {
     if (!self->refusal(head).empty() || !self->hasSessionCookie(head)) return 0;
     return self->api_.bodyLimit(head);
   };
-  // The save dialog waits for the user; the page files never block.
+  // The page API waits for the disk, the save dialog for the user; the page files never block.
   o.mayBlock = [](const http::Request& head) { return head.path().rfind("/api/", 0) == 0; };
+  o.waitsForUser = [](const http::Request& head) { return head.path() == "/api/savefile"; };
   auto srv = http::Server::listen(std::move(o));
   if (!srv) return srv.error();
   ps->http_ = std::move(srv.value());

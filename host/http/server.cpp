@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -29,7 +30,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // After refusing a body that was not read to its end, the rest is read and dropped for this long,
 // so that the client sees the reply instead of a connection reset.
 constexpr auto kLinger = std::chrono::seconds(2);
-// How long close() waits for handlers that run on threads of their own.
+// How long close() lets requests under way finish before it cuts their connections.
 constexpr auto kHandlerGrace = std::chrono::seconds(5);
 
 bool transientAcceptError(const beast::error_code& ec) {
@@ -54,7 +55,12 @@ bool bodyless(int status) { return (status >= 100 && status < 200) || status == 
 
 struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   explicit Impl(ServerOptions o)
-      : opt(std::move(o)), ioc(std::max(1, opt.ioThreads)), acceptStrand(asio::make_strand(ioc)), acceptor(acceptStrand) {}
+      : opt(std::move(o)),
+        ioc(std::max(1, opt.ioThreads)),
+        acceptStrand(asio::make_strand(ioc)),
+        acceptor(acceptStrand),
+        pool(static_cast<std::size_t>(std::max(1, opt.poolThreads))),
+        freeSlots(std::max(1, opt.poolThreads)) {}
 
   ServerOptions opt;
   asio::io_context ioc;
@@ -63,16 +69,80 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   uint16_t port = 0;
   std::vector<std::thread> threads;
 
+  // Runs the handlers that may wait for the disk; as many threads as there are slots, so a
+  // request that holds a slot never waits for a thread.
+  asio::thread_pool pool;
+
   std::mutex mu;  // guards the fields below
   bool closed = false;
   std::uint64_t nextId = 0;
   struct Conn {
     beast::tcp_stream* stream;
     asio::any_io_executor exec;
+    bool busy = false;  // between a request's head and the end of its reply
   };
   std::unordered_map<std::uint64_t, Conn> conns;
-  int handlersRunning = 0;  // blocking handlers on threads of their own
-  std::condition_variable handlersDone;
+  std::condition_variable connsGone;
+  int freeSlots;  // pool requests that may still be read and handled now
+  std::deque<std::function<void(bool)>> slotWaiters;  // resumed with false when the server closes
+
+  void setBusy(std::uint64_t id, bool busy) {
+    std::lock_guard lock(mu);
+    if (auto it = conns.find(id); it != conns.end()) it->second.busy = busy;
+  }
+
+  // Waits for one of the pool's slots; false when the server closed meanwhile.
+  awaitable<bool> acquireSlot() {
+    auto self = shared_from_this();
+    return asio::async_initiate<decltype(use_awaitable), void(bool)>(
+        [self](auto handler) {
+          using Handler = decltype(handler);
+          auto h = std::make_shared<Handler>(std::move(handler));
+          auto resume = [self, h](bool ok) {
+            auto ex = asio::get_associated_executor(*h, self->ioc.get_executor());
+            asio::post(ex, [h, ok]() mutable { std::move(*h)(ok); });
+          };
+          std::unique_lock lock(self->mu);
+          if (self->closed || self->freeSlots > 0) {
+            const bool ok = !self->closed;
+            if (ok) --self->freeSlots;
+            lock.unlock();
+            resume(ok);
+            return;
+          }
+          self->slotWaiters.push_back(std::move(resume));
+        },
+        use_awaitable);
+  }
+
+  // Hands the slot to the longest waiting request, or frees it.
+  void releaseSlot() {
+    std::function<void(bool)> next;
+    {
+      std::lock_guard lock(mu);
+      if (slotWaiters.empty()) {
+        ++freeSlots;
+        return;
+      }
+      next = std::move(slotWaiters.front());
+      slotWaiters.pop_front();
+    }
+    next(true);
+  }
+
+  // Holds a slot until released or the connection's coroutine ends. Weak: a coroutine that a
+  // stopped server abandoned is destroyed with the server, when there is no slot left to free.
+  struct SlotHold {
+    std::weak_ptr<Impl> impl;
+    SlotHold() = default;
+    SlotHold(const SlotHold&) = delete;
+    SlotHold& operator=(const SlotHold&) = delete;
+    ~SlotHold() { release(); }
+    void release() {
+      if (auto p = impl.lock()) p->releaseSlot();
+      impl.reset();
+    }
+  };
 
   Response call(Request& req) {
     // A faulty handler answers this one request with 500; the server and the program go on.
@@ -85,27 +155,25 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     }
   }
 
-  awaitable<Response> callOnThread(Request& req) {
+  // Runs the handler on a pool thread, or apart on a thread of its own, and resumes the
+  // connection on its own strand with the reply.
+  awaitable<Response> callOffIo(Request& req, bool apart) {
     auto self = shared_from_this();
     return asio::async_initiate<decltype(use_awaitable), void(Response)>(
-        [self, &req](auto handler) {
-          {
-            std::lock_guard lock(self->mu);
-            ++self->handlersRunning;
-          }
-          std::thread([self, req = std::move(req), handler = std::move(handler)]() mutable {
+        [self, &req, apart](auto handler) {
+          auto work = [self, req = std::move(req), handler = std::move(handler)]() mutable {
             currentServer = self.get();
             Response res = self->call(req);
-            {
-              std::lock_guard lock(self->mu);
-              --self->handlersRunning;
-            }
-            self->handlersDone.notify_all();
+            currentServer = nullptr;
             auto ex = asio::get_associated_executor(handler, self->ioc.get_executor());
             asio::post(ex, [handler = std::move(handler), res = std::move(res)]() mutable {
               handler(std::move(res));
             });
-          }).detach();
+          };
+          if (apart)
+            std::thread(std::move(work)).detach();
+          else
+            asio::post(self->pool, std::move(work));
         },
         use_awaitable);
   }
@@ -179,7 +247,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     }
   }
 
-  awaitable<void> serveConnection(beast::tcp_stream& stream) {
+  awaitable<void> serveConnection(beast::tcp_stream& stream, std::uint64_t id) {
     beast::flat_buffer buffer;
     // Beast reads only as much as the buffer holds; a small one turns a large body into
     // tens of thousands of tiny reads.
@@ -218,6 +286,15 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       for (const auto& f : msg) req.headers.emplace_back(lower(f.name_string()), std::string(f.value()));
       const unsigned version = msg.version();
       const bool wantsKeepAlive = msg.keep_alive();
+      setBusy(id, true);
+      const bool apart = opt.waitsForUser && opt.waitsForUser(req);
+      const bool pooled = !apart && opt.mayBlock && opt.mayBlock(req);
+      SlotHold slot;
+      if (pooled) {
+        // Waiting here leaves the body in the socket: memory stays bounded however many come.
+        if (!co_await acquireSlot()) co_return;
+        slot.impl = weak_from_this();
+      }
 
       if (!parser.is_done()) {
         const std::size_t limit = opt.bodyLimit ? opt.bodyLimit(req) : 0;
@@ -253,9 +330,10 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
 
       const bool head = req.method == "HEAD";
       stream.expires_never();  // handlers may wait for the user
+      // Not as one conditional expression: g++ 12 mishandles co_await inside one.
       Response res;
-      if (opt.mayBlock && opt.mayBlock(req))
-        res = co_await callOnThread(req);
+      if (apart || pooled)
+        res = co_await callOffIo(req, apart);
       else
         res = call(req);
 
@@ -267,6 +345,8 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       stream.expires_after(opt.ioDeadline);
       co_await writeReply(stream, res, version, head || res.headOnly, keepAlive, ec);
       if (res.afterWrite) res.afterWrite();
+      slot.release();
+      setBusy(id, false);
       if (ec) co_return;
       if (!fullyRead) {
         co_await lingerClose(stream);
@@ -286,7 +366,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       conns.emplace(id, Conn{&stream, stream.get_executor()});
     }
     try {
-      co_await serveConnection(stream);
+      co_await serveConnection(stream, id);
     } catch (...) {
       // One client's trouble ends its own connection only.
     }
@@ -294,6 +374,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       std::lock_guard lock(mu);
       conns.erase(id);
     }
+    connsGone.notify_all();
     beast::error_code ec;
     stream.socket().shutdown(tcp::socket::shutdown_both, ec);
     stream.socket().close(ec);
@@ -373,37 +454,49 @@ uint16_t Server::port() const { return impl_->port; }
 void Server::close() {
   auto& s = *impl_;
   std::vector<std::pair<std::uint64_t, asio::any_io_executor>> open;
+  std::deque<std::function<void(bool)>> waiters;
   {
     std::lock_guard lock(s.mu);
     if (s.closed) return;
     s.closed = true;
     for (auto& [id, c] : s.conns) open.emplace_back(id, c.exec);
+    waiters.swap(s.slotWaiters);
   }
+  for (auto& w : waiters) w(false);
   auto self = impl_;
   asio::post(s.acceptStrand, [self] {
     beast::error_code ec;
     self->acceptor.close(ec);
   });
   // Each stream is touched only on its own strand, and only while it is still registered.
-  for (auto& [id, exec] : open)
-    asio::post(exec, [self, id = id] {
-      std::lock_guard lock(self->mu);
-      auto it = self->conns.find(id);
-      if (it == self->conns.end()) return;
-      beast::error_code ec;
-      it->second.stream->socket().shutdown(tcp::socket::shutdown_both, ec);
-      it->second.stream->socket().close(ec);
-    });
+  const auto cut = [&](bool idleOnly) {
+    for (auto& [id, exec] : open)
+      asio::post(exec, [self, id = id, idleOnly] {
+        std::lock_guard lock(self->mu);
+        auto it = self->conns.find(id);
+        if (it == self->conns.end() || (idleOnly && it->second.busy)) return;
+        beast::error_code ec;
+        it->second.stream->socket().shutdown(tcp::socket::shutdown_both, ec);
+        it->second.stream->socket().close(ec);
+      });
+  };
+  // Idle connections go at once; a request under way (a save, say) is finished and answered,
+  // and its connection then ends because the server is closed.
+  cut(true);
   if (s.ioc.get_executor().running_in_this_thread()) return;
-  // With the listener and the connections gone the io threads run out of work and end.
-  for (auto& t : s.threads)
-    if (t.joinable()) t.join();
-  // A save that is under way finishes before its owner goes away; a dialog left open does not
-  // hold up the end for long.
   if (currentServer != &s) {
     std::unique_lock lock(s.mu);
-    s.handlersDone.wait_for(lock, kHandlerGrace, [&] { return s.handlersRunning == 0; });
+    s.connsGone.wait_for(lock, kHandlerGrace, [&] { return s.conns.empty(); });
   }
+  // What is still open waits for something that does not come (a dialog left open): it does
+  // not hold up the end.
+  cut(false);
+  {
+    std::unique_lock lock(s.mu);
+    if (!s.connsGone.wait_for(lock, std::chrono::seconds(1), [&] { return s.conns.empty(); })) s.ioc.stop();
+  }
+  for (auto& t : s.threads)
+    if (t.joinable()) t.join();
 }
 
 }  // namespace http

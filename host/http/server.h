@@ -28,9 +28,16 @@ struct ServerOptions {
   // How many bytes of the body to read, decided from the request head (body still empty).
   // A longer body is cut at the limit, marked bodyTooLarge, and the connection closed after the reply.
   std::function<std::size_t(const Request&)> bodyLimit;
-  // True when the handler may block for long (a dialog): it then runs on a thread of its own,
-  // so that the other connections go on.
+  // Where a request's handler runs, decided from its head. By default on the I/O threads, for
+  // quick work that never waits (page files, phone pages).
+  // mayBlock: the handler may wait for the disk; it runs on one of `poolThreads` threads. At most
+  // that many such requests are read and handled at once; the others wait with their bodies
+  // still unread in the socket, so neither threads nor memory grow with the number of clients.
   std::function<bool(const Request&)> mayBlock;
+  int poolThreads = 4;
+  // waitsForUser: the handler waits for the user (a dialog) for as long as the user takes; it
+  // runs on a thread of its own, so that it never holds a pool thread.
+  std::function<bool(const Request&)> waitsForUser;
   std::function<Response(Request&)> handler;
   // Called once when accepting fails for good (not after close()).
   std::function<void(const std::string&)> onServeError;
@@ -46,7 +53,8 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   uint16_t port() const;
-  // Stops the listener and every open connection at once; safe to call twice and from any thread.
+  // Stops the listener and closes the idle connections at once; a request under way is finished
+  // and answered first, for at most a few seconds. Safe to call twice and from any thread.
   void close();
 
   struct Impl;
