@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "http/url.h"
@@ -160,11 +159,12 @@ Response server::quit(Request& req) {
   Response r = noContent();
   // The wait starts only once the reply is out, so the page sees its answer before the window goes.
   ::host* h = host;
-  r.afterWrite = [h] {
-    std::thread([h] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      if (h) h->Quit();
-    }).detach();
+  r.afterWrite = [h, later = after] {
+    if (!h) return;
+    if (later)
+      later(std::chrono::milliseconds(200), [h] { h->Quit(); });
+    else
+      h->Quit();
   };
   return r;
 }

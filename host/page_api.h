@@ -10,6 +10,7 @@
 #include "http/message.h"
 #include "lan_addrs.h"
 #include "result.h"
+#include "scheduler.h"
 #include "share_hub.h"
 
 class Store;
@@ -32,6 +33,7 @@ class server {
   ::host* host = nullptr;  // set by start-up right after newServer
   std::unique_ptr<shareHub> share;
   std::string buildDate;  // effectiveBuildDate(), set by start-up
+  RunAfter after;         // the timers (the delayed quit), set by start-up
   // Where /api/share finds the addresses a phone can reach; tests put their own list here.
   std::function<std::vector<lanAddr>()> addrs = [] { return lanAddrs(); };
 

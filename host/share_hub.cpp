@@ -26,22 +26,12 @@ std::string stripSaveBar(std::string_view page) {
   return out;
 }
 
-shareHub::shareHub(int wantPort, Clock now, bool runJanitor) : wantPort_(wantPort), now_(std::move(now)) {
-  if (runJanitor) janitor_ = std::thread([this] { janitor(); });
-}
+shareHub::shareHub(int wantPort, Clock now) : wantPort_(wantPort), now_(std::move(now)) {}
 
-shareHub::~shareHub() {
-  {
-    std::lock_guard lock(janitorMu_);
-    stopping_ = true;
-  }
-  janitorWake_.notify_all();
-  if (janitor_.joinable()) janitor_.join();
-  close();
-}
+shareHub::~shareHub() { close(); }
 
 std::unique_ptr<shareHub> newShareHub(int wantPort) {
-  return std::make_unique<shareHub>(wantPort, [] { return std::chrono::system_clock::now(); }, true);
+  return std::make_unique<shareHub>(wantPort, [] { return std::chrono::system_clock::now(); });
 }
 
 Result<void> shareHub::startLocked() {
@@ -115,15 +105,6 @@ void shareHub::cleanup() {
     stopped = stopIfIdleLocked();
   }
   if (stopped) stopped->close();
-}
-
-void shareHub::janitor() {
-  std::unique_lock lock(janitorMu_);
-  while (!janitorWake_.wait_for(lock, kCleanupEvery, [this] { return stopping_; })) {
-    lock.unlock();
-    cleanup();
-    lock.lock();
-  }
 }
 
 uint16_t shareHub::listeningPort() {

@@ -2,7 +2,6 @@
 // The phone-share server: keeps shared phone pages under random tokens for 15 minutes and
 // serves them on all addresses while at least one page is shared.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,7 +9,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "http/message.h"
 #include "result.h"
@@ -31,9 +29,9 @@ class shareHub {
   static constexpr auto kValidity = std::chrono::minutes(15);
   static constexpr auto kCleanupEvery = std::chrono::seconds(20);
 
-  // runJanitor false: no cleanup task; tests call cleanup() themselves.
-  shareHub(int wantPort, Clock now, bool runJanitor);
-  ~shareHub();  // stops the cleanup task and the listener
+  // The cleanup task is the owner's: it calls cleanup() every kCleanupEvery on its timers.
+  shareHub(int wantPort, Clock now);
+  ~shareHub();  // stops the listener
   shareHub(const shareHub&) = delete;
   shareHub& operator=(const shareHub&) = delete;
 
@@ -46,6 +44,7 @@ class shareHub {
   // The listener's handler.
   http::Response serve(const http::Request& req);
   // One pass of the cleanup task: drops expired pages, stops the listener when none is left.
+  // Any thread.
   void cleanup();
 
   // The port of the running listener, or 0 when none runs.
@@ -64,7 +63,6 @@ class shareHub {
   // Takes the server out when no page is left; the caller closes it after releasing the lock,
   // because closing waits for the connections, and a connection may be waiting for the lock.
   std::unique_ptr<http::Server> stopIfIdleLocked();
-  void janitor();
 
   const int wantPort_;
   const Clock now_;
@@ -74,14 +72,9 @@ class shareHub {
   std::unique_ptr<http::Server> srv_;
   uint16_t port_ = 0;
   std::chrono::milliseconds headerDeadline_ = std::chrono::seconds(10);
-
-  std::mutex janitorMu_;
-  std::condition_variable janitorWake_;
-  bool stopping_ = false;
-  std::thread janitor_;
 };
 
-// The state with the system clock and its cleanup task running.
+// The state with the system clock.
 std::unique_ptr<shareHub> newShareHub(int wantPort);
 // The page without the stretch from "<!--savebar-->" to "<!--/savebar-->", markers included.
 std::string stripSaveBar(std::string_view page);

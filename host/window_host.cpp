@@ -7,18 +7,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "embedded_files.h"
 #include "platform/paths.h"
 #include "platform/posix_io.h"
-
-void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
-  std::thread([delay, task = std::move(task)] {
-    std::this_thread::sleep_for(delay);
-    task();
-  }).detach();
-}
 
 std::string fileExtension(const std::string& path) {
   auto slash = path.find_last_of("/\\");
@@ -42,9 +34,7 @@ Result<void> writeFileAt(const std::string& path, const std::string& bytes) {
   return syncFolder(folderOf(path));
 }
 
-windowHost::windowHost() : windowHost(std::chrono::steady_clock::now, runAfter) {}
-
-windowHost::windowHost(clock now, scheduler after)
+windowHost::windowHost(clock now, RunAfter after)
     : defaultFolder(documentsFolder), now_(std::move(now)), after_(std::move(after)) {}
 
 std::string windowHost::Shell() { return desktopShellWord; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "page_api.h"
+#include "scheduler.h"
 #include "shell/shell.h"
 
 // The desktop-shell identifier the page compares with; anything but "browser".
@@ -32,11 +33,9 @@ std::string fileExtension(const std::string& path);
 class windowHost : public host {
  public:
   using clock = std::function<std::chrono::steady_clock::time_point()>;
-  // Runs the task after the delay on a task of its own.
-  using scheduler = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
 
-  windowHost();
-  windowHost(clock now, scheduler after);
+  // after: the timers' thread (Scheduler::runAfter()), or a test's own.
+  windowHost(clock now, RunAfter after);
   windowHost(const windowHost&) = delete;
   windowHost& operator=(const windowHost&) = delete;
 
@@ -67,7 +66,7 @@ class windowHost : public host {
 
  private:
   clock now_;
-  scheduler after_;
+  RunAfter after_;
   std::atomic<shellContext*> ctx_{nullptr};
   std::atomic<bool> quitting_{false};
 
@@ -76,9 +75,6 @@ class windowHost : public host {
   bool asked_ = false;  // askedAt_ holds a time; a steady clock has no meaningful zero
   bool acked_ = false;
 };
-
-// Runs the task after the delay on a detached thread.
-void runAfter(std::chrono::milliseconds delay, std::function<void()> task);
 
 // Writes bytes to path with mode 0644 (less the umask), replacing what was there whole.
 Result<void> writeFileAt(const std::string& path, const std::string& bytes);

@@ -62,7 +62,7 @@ struct PageApi : ::testing::Test {
     auto s = NewStore((dir / "fadenschachtel.json").string());
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(s.value());
-    srv = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }, false));
+    srv = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }));
     srv->host = &fake;
     srv->buildDate = "2026-05-01";
     srv->addrs = [] { return std::vector<lanAddr>{{"192.168.1.20", "wlan0"}, {"10.0.0.5", "eth<0>&"}}; };
@@ -391,13 +391,17 @@ TEST_F(PageApi, InfoFields) {
 }
 
 TEST_F(PageApi, QuitAnswersFirstAndQuitsAfterTheReplyIsWritten) {
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
+  srv->after = [&](std::chrono::milliseconds d, std::function<void()> f) { timers.emplace_back(d, std::move(f)); };
   auto r = call("POST", "/api/quit");
   EXPECT_EQ(r.status, 204);
   ASSERT_TRUE(r.afterWrite);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(fake.quitCount(), 0) << "the delay starts only once the reply is out";
+  EXPECT_TRUE(timers.empty()) << "the delay starts only once the reply is out";
   r.afterWrite();
-  for (int i = 0; i < 200 && fake.quitCount() == 0; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(timers.size(), 1u);
+  EXPECT_EQ(timers[0].first, 200ms);
+  EXPECT_EQ(fake.quitCount(), 0);
+  timers[0].second();
   EXPECT_EQ(fake.quitCount(), 1);
 }
 

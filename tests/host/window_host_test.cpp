@@ -335,7 +335,8 @@ TEST(HeadlessShell, SaveDialogAnswersAPathInTheSaveFolderOrACancel) {
 // The close handshake without a page: the first attempt asks, the question falls back to the
 // page's quit, Quit closes through beforeClose, and the shutdown callback runs last.
 TEST(HeadlessShell, CloseAttemptEndsThroughTheFallbackQuit) {
-  windowHost host;
+  Scheduler timers;
+  windowHost host{std::chrono::steady_clock::now, timers.runAfter()};
   std::vector<std::string> events;
   std::mutex mu;
   auto note = [&](std::string e) {
