@@ -105,34 +105,50 @@ std::unique_ptr<server> newServer(Store& store, int wantSharePort) {
   return std::make_unique<server>(store, newShareHub(wantSharePort));
 }
 
+const server::Route* server::findRoute(std::string_view path) {
+  static const Route routes[] = {
+      {"/api/ping", kOtherLimit, false, &server::ping},
+      {"/api/share", kShareLimit, false, &server::share_},
+      {"/api/bye", kOtherLimit, false, &server::bye},
+      {"/api/quit", kOtherLimit, false, &server::quit},
+      {"/api/close-ack", kOtherLimit, false, &server::closeAck},
+      {"/api/open", kOpenLimit, false, &server::open},
+      {"/api/savefile", kSaveFileLimit, true, &server::saveFile},
+      {"/api/info", kOtherLimit, false, &server::info},
+      {"/api/data", kDataLimit, false, &server::data},
+  };
+  for (const auto& r : routes)
+    if (r.path == path) return &r;
+  return nullptr;
+}
+
 std::size_t server::bodyLimit(const Request& head) const {
-  const std::string path = head.path();
-  if (path == "/api/share") return kShareLimit;
-  if (path == "/api/savefile") return kSaveFileLimit;
-  if (path == "/api/open") return kOpenLimit;
-  if (path == "/api/data") return kDataLimit;
-  return kOtherLimit;
+  const Route* r = findRoute(head.path());
+  return r ? r->bodyLimit : kOtherLimit;
+}
+
+bool server::waitsForUser(const Request& head) {
+  const Route* r = findRoute(head.path());
+  return r && r->waitsForUser;
 }
 
 Response server::api(Request& req) {
-  const std::string path = req.path();
-  if (path == "/api/ping") {
-    Response r;
-    r.body = "fadenschachtel-ok";
-    return r;
-  }
-  if (path == "/api/share") return share_(req);
-  if (path == "/api/bye") return noContent();
-  if (path == "/api/quit") return quit(req);
-  if (path == "/api/close-ack") {
-    if (host) host->CloseAck();
-    return noContent();
-  }
-  if (path == "/api/open") return open(req);
-  if (path == "/api/savefile") return saveFile(req);
-  if (path == "/api/info") return info(req);
-  if (path == "/api/data") return data(req);
-  return textError(404, "404 page not found");
+  const Route* r = findRoute(req.path());
+  if (!r) return textError(404, "404 page not found");
+  return (this->*r->handle)(req);
+}
+
+Response server::ping(Request&) {
+  Response r;
+  r.body = "fadenschachtel-ok";
+  return r;
+}
+
+Response server::bye(Request&) { return noContent(); }
+
+Response server::closeAck(Request&) {
+  if (host) host->CloseAck();
+  return noContent();
 }
 
 Response server::share_(Request& req) {

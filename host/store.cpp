@@ -9,6 +9,7 @@
 #include "canonical_json.h"
 #include "json_reader.h"
 #include "platform/posix_io.h"
+#include "text.h"
 
 namespace {
 
@@ -31,17 +32,6 @@ Result<void> makeFolders(const std::string& dir) {
     return sysError("Ordner " + dir + " kann nicht angelegt werden", err);
   }
   return {};
-}
-
-bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 const char kPersonsMissing[] = "ungültige Daten: Feld \"persons\" fehlt";

@@ -11,6 +11,7 @@
 #include "embedded_files.h"
 #include "platform/paths.h"
 #include "platform/posix_io.h"
+#include "text.h"
 
 std::string fileExtension(const std::string& path) {
   auto slash = path.find_last_of("/\\");
@@ -20,8 +21,7 @@ std::string fileExtension(const std::string& path) {
 }
 
 saveFilter saveFilterFor(const std::string& name) {
-  std::string ext = fileExtension(name);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string ext = asciiLower(fileExtension(name));
   if (ext == ".html") return {ext, "Webseite (*.html)", "*.html"};
   if (ext == ".json") return {ext, "Fadenschachtel-Daten (*.json)", "*.json"};
   return {ext, "Alle Dateien (*.*)", "*.*"};

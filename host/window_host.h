@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "page_api.h"
+#include "host.h"
 #include "scheduler.h"
 #include "shell/shell.h"
 

@@ -15,6 +15,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include "text.h"
+
 namespace http {
 namespace {
 
@@ -38,12 +40,6 @@ bool transientAcceptError(const beast::error_code& ec) {
          ec == asio::error::no_buffer_space || ec == asio::error::no_memory ||
          ec == asio::error::try_again || ec == asio::error::interrupted ||
          ec.value() == ENFILE || ec.value() == EPERM || ec.value() == EPROTO;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // The server whose handler runs on this thread, so close() called from inside it does not wait for itself.
@@ -283,7 +279,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       Request req;
       req.method = std::string(msg.method_string());
       req.target = std::string(msg.target());
-      for (const auto& f : msg) req.headers.emplace_back(lower(f.name_string()), std::string(f.value()));
+      for (const auto& f : msg) req.headers.emplace_back(asciiLower(f.name_string()), std::string(f.value()));
       const unsigned version = msg.version();
       const bool wantsKeepAlive = msg.keep_alive();
       setBusy(id, true);
@@ -300,7 +296,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
         const std::size_t limit = opt.bodyLimit ? opt.bodyLimit(req) : 0;
         stream.expires_after(opt.ioDeadline);
         // Invite the body only when some of it will be read.
-        if (limit > 0 && lower(req.header("expect")) == "100-continue") {
+        if (limit > 0 && asciiLower(req.header("expect")) == "100-continue") {
           static constexpr std::string_view cont = "HTTP/1.1 100 Continue\r\n\r\n";
           co_await asio::async_write(stream, asio::buffer(cont.data(), cont.size()), redirect_error(use_awaitable, ec));
           if (ec) co_return;

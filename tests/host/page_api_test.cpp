@@ -405,13 +405,19 @@ TEST_F(PageApi, QuitAnswersFirstAndQuitsAfterTheReplyIsWritten) {
   EXPECT_EQ(fake.quitCount(), 1);
 }
 
-TEST_F(PageApi, BodyLimitsPerRoute) {
+TEST_F(PageApi, BodyLimitsAndDialogRoutesFromTheRouteTable) {
   struct Case {
     const char* target;
     std::size_t limit;
+    bool waitsForUser;
   } cases[] = {
-      {"/api/share?name=x", 8388608},  {"/api/savefile", 52428800}, {"/api/open", 4096},
-      {"/api/data", 20971520},         {"/api/%64ata", 20971520},  // the path is taken decoded, as the router does
+      {"/api/share?name=x", 8388608, false},
+      {"/api/savefile", 52428800, true},  // the only route that shows a dialog
+      {"/api/open", 4096, false},
+      {"/api/data", 20971520, false},
+      {"/api/%64ata", 20971520, false},  // the path is taken decoded, as the router does
+      {"/api/quit", 65536, false},       // routes without a body still read a small stray one
+      {"/api/unknown", 65536, false},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.target);
@@ -419,5 +425,6 @@ TEST_F(PageApi, BodyLimitsPerRoute) {
     head.method = "POST";
     head.target = tc.target;
     EXPECT_EQ(srv->bodyLimit(head), tc.limit);
+    EXPECT_EQ(server::waitsForUser(head), tc.waitsForUser);
   }
 }
