@@ -37,17 +37,17 @@ std::string absolute(const std::string& path) {
 // ends it in the order that loses nothing: the page's requests under way (a save) finished and
 // answered, the share server closed, the timers stopped so that none fires into a part being
 // taken down, and the store closed last.
-struct hostRun {
+struct HostRun {
   std::unique_ptr<Store> store;
   Scheduler timers;
   std::unique_ptr<windowHost> services;
   std::unique_ptr<server> api;
   std::unique_ptr<pageServer> page;
 
-  hostRun() = default;
-  hostRun(const hostRun&) = delete;
-  hostRun& operator=(const hostRun&) = delete;
-  ~hostRun() { shutdown(); }
+  HostRun() = default;
+  HostRun(const HostRun&) = delete;
+  HostRun& operator=(const HostRun&) = delete;
+  ~HostRun() { shutdown(); }
 
   void shutdown() {
     if (page) page->close();
@@ -64,18 +64,18 @@ struct hostRun {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const parseOutcome parsed = parseCommandLine(args);
+  const ParseOutcome parsed = parseCommandLine(args);
   if (!parsed.run) {
     std::fputs(parsed.message.c_str(), stderr);
     return parsed.status;
   }
-  const options& opt = parsed.opts;
+  const Options& opt = parsed.opts;
   // Only the GTK shell can reach a running window, so a -quit launch never runs headless.
   const bool headless = opt.headless && !opt.quit;
   ::signal(SIGPIPE, SIG_IGN);
   if (!headless) setErrorBox(gtkErrorBox);
 
-  hostRun run;
+  HostRun run;
   auto store = NewStore(opt.data.empty() ? defaultDataPath() : opt.data);
   if (!store) fatal("Datendatei: %v", store.error().message);
   run.store = std::move(store.value());

@@ -64,16 +64,16 @@ std::unique_ptr<http::Server> shareHub::stopIfIdleLocked() {
   return std::move(srv_);
 }
 
-Result<shareAdded> shareHub::add(std::string html, std::string name) {
+Result<ShareAdded> shareHub::add(std::string html, std::string name) {
   auto token = randomToken();
   if (!token) return token.error();
-  auto item = std::make_shared<shareItem>(
-      shareItem{std::make_shared<const std::string>(std::move(html)), std::move(name), now_() + kValidity});
+  auto item = std::make_shared<ShareItem>(
+      ShareItem{std::make_shared<const std::string>(std::move(html)), std::move(name), now_() + kValidity});
   std::lock_guard lock(mu_);
   if (!srv_)
     if (auto r = startLocked(); !r) return r.error();
   items_[token.value()] = item;
-  return shareAdded{std::move(token.value()), port_, item->expires};
+  return ShareAdded{std::move(token.value()), port_, item->expires};
 }
 
 void shareHub::revoke(const std::string& token) {
@@ -125,7 +125,7 @@ http::Response shareHub::serve(const http::Request& req) {
     return http::textError(404, "404 page not found");
   const std::string token = path.substr(prefix.size());
 
-  std::shared_ptr<const shareItem> item;
+  std::shared_ptr<const ShareItem> item;
   {
     std::lock_guard lock(mu_);
     if (auto it = items_.find(token); it != items_.end()) {

@@ -17,7 +17,7 @@ namespace http {
 class Server;
 }
 
-struct shareAdded {
+struct ShareAdded {
   std::string token;
   uint16_t port = 0;
   std::chrono::system_clock::time_point expires;
@@ -36,7 +36,7 @@ class shareHub {
   shareHub& operator=(const shareHub&) = delete;
 
   // Stores the page under a new token, starting the listener when none runs.
-  Result<shareAdded> add(std::string html, std::string name);
+  Result<ShareAdded> add(std::string html, std::string name);
   // Drops the token's page (an unknown token changes nothing); the last one stops the listener.
   void revoke(const std::string& token);
   // Drops every page and stops the listener.
@@ -53,7 +53,7 @@ class shareHub {
   void setHeaderDeadline(std::chrono::milliseconds d);
 
  private:
-  struct shareItem {
+  struct ShareItem {
     std::shared_ptr<const std::string> html;  // shared with the replies being written
     std::string name;
     std::chrono::system_clock::time_point expires;
@@ -68,7 +68,7 @@ class shareHub {
   const Clock now_;
 
   std::mutex mu_;  // guards the fields below
-  std::map<std::string, std::shared_ptr<const shareItem>> items_;
+  std::map<std::string, std::shared_ptr<const ShareItem>> items_;
   std::unique_ptr<http::Server> srv_;
   uint16_t port_ = 0;
   std::chrono::milliseconds headerDeadline_ = std::chrono::seconds(10);

@@ -20,7 +20,7 @@ std::string fileExtension(const std::string& path) {
   return path.substr(dot);
 }
 
-saveFilter saveFilterFor(const std::string& name) {
+SaveFilter saveFilterFor(const std::string& name) {
   const std::string ext = asciiLower(fileExtension(name));
   if (ext == ".html") return {ext, "Webseite (*.html)", "*.html"};
   if (ext == ".json") return {ext, "Fadenschachtel-Daten (*.json)", "*.json"};
@@ -34,7 +34,7 @@ Result<void> writeFileAt(const std::string& path, const std::string& bytes) {
   return syncFolder(folderOf(path));
 }
 
-windowHost::windowHost(clock now, RunAfter after)
+windowHost::windowHost(Clock now, RunAfter after)
     : defaultFolder(documentsFolder), now_(std::move(now)), after_(std::move(after)) {}
 
 std::string windowHost::Shell() { return desktopShellWord; }
@@ -101,7 +101,7 @@ void windowHost::OpenURL(const std::string& url) {
 Result<std::string> windowHost::SaveFile(const std::string& name, const std::string& bytes) {
   auto* ctx = ctx_.load();
   if (!ctx) return std::string();  // no window yet: nothing can be chosen, so it is a cancel
-  const saveFilter filter = saveFilterFor(name);
+  const SaveFilter filter = saveFilterFor(name);
   saveDialog dialog{"Speichern unter", defaultFolder ? defaultFolder() : "", name, filter.label, filter.pattern};
   auto chosen = ctx->chooseSavePath(dialog);
   if (!chosen) return chosen.error();

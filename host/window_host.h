@@ -21,21 +21,21 @@ inline constexpr const char* quitRequestScript =
     R"(window.fsQuitNow ? window.fsQuitNow() : fetch("/api/quit", {method: "POST"}))";
 
 // The save dialog's filter for a file name (the extension rule is case-blind).
-struct saveFilter {
+struct SaveFilter {
   std::string extension;  // lower case with the dot, "" when the name has none
   std::string label;
   std::string pattern;
 };
-saveFilter saveFilterFor(const std::string& name);
+SaveFilter saveFilterFor(const std::string& name);
 // The extension: from the last "." after the last "/" or "\" to the end; "" when none.
 std::string fileExtension(const std::string& path);
 
 class windowHost : public host {
  public:
-  using clock = std::function<std::chrono::steady_clock::time_point()>;
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   // after: the timers' thread (Scheduler::runAfter()), or a test's own.
-  windowHost(clock now, RunAfter after);
+  windowHost(Clock now, RunAfter after);
   windowHost(const windowHost&) = delete;
   windowHost& operator=(const windowHost&) = delete;
 
@@ -65,7 +65,7 @@ class windowHost : public host {
   static constexpr std::chrono::milliseconds secondIconPassAfter{1500};
 
  private:
-  clock now_;
+  Clock now_;
   RunAfter after_;
   std::atomic<shellContext*> ctx_{nullptr};
   std::atomic<bool> quitting_{false};

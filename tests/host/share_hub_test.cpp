@@ -24,7 +24,7 @@ struct HubFixture : ::testing::Test {
 
   void advance(std::chrono::milliseconds d) { clock->store(clock->load() + d); }
 
-  shareAdded share(std::string html = "<p>Größen</p>", std::string name = "groessen.html") {
+  ShareAdded share(std::string html = "<p>Größen</p>", std::string name = "groessen.html") {
     auto r = hub.add(std::move(html), std::move(name));
     if (!r) throw std::runtime_error(r.error().message);
     return r.value();
