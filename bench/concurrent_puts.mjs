@@ -2,7 +2,7 @@
 // peak thread count and peak memory while it answers them, and how long all of them take.
 // Run: node bench/concurrent_puts.mjs [count] [megabytes] (after bash scripts/build.sh).
 import { readFile } from 'node:fs/promises';
-import { startProgram, sessionCookie } from '../tests/e2e/lib/program.mjs';
+import { startProgram, sessionHeader } from '../tests/e2e/lib/program.mjs';
 import { request } from '../tests/e2e/lib/http.mjs';
 
 const count = Number(process.argv[2] || 200);
@@ -23,7 +23,7 @@ async function status(pid) {
 
 const prog = await startProgram();
 try {
-  const cookie = await sessionCookie(prog);
+  const auth = await sessionHeader(prog);
   const body = documentOf(megabytes * 1000 * 1000);
   const pid = prog.proc.pid;
   const idle = await status(pid);
@@ -38,7 +38,7 @@ try {
   })();
   const t0 = process.hrtime.bigint();
   const replies = await Promise.all(Array.from({ length: count }, () =>
-    request(prog.origin + '/api/data', { method: 'PUT', body, headers: { cookie, 'content-type': 'application/json' } })));
+    request(prog.origin + '/api/data', { method: 'PUT', body, headers: { ...auth, 'content-type': 'application/json' } })));
   const seconds = Number(process.hrtime.bigint() - t0) / 1e9;
   sampling = false;
   await sampler;

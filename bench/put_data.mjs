@@ -1,7 +1,7 @@
 // PUT /api/data of a 10-person household: median latency over 200 saves, and the host's memory
 // after 10 and after 1,000 saves. Run: node bench/put_data.mjs (after bash scripts/build.sh).
 import { readFile } from 'node:fs/promises';
-import { startProgram, sessionCookie } from '../tests/e2e/lib/program.mjs';
+import { startProgram, sessionHeader } from '../tests/e2e/lib/program.mjs';
 import { request } from '../tests/e2e/lib/http.mjs';
 
 function household() {
@@ -36,11 +36,11 @@ function memory(pid) {
 
 const prog = await startProgram();
 try {
-  const cookie = await sessionCookie(prog);
+  const auth = await sessionHeader(prog);
   const body = household();
   const put = async () => {
     const t0 = process.hrtime.bigint();
-    const res = await request(prog.origin + '/api/data', { method: 'PUT', body, headers: { cookie, 'content-type': 'application/json' } });
+    const res = await request(prog.origin + '/api/data', { method: 'PUT', body, headers: { ...auth, 'content-type': 'application/json' } });
     if (res.status !== 204) throw new Error(`PUT answered ${res.status}: ${res.body}`);
     return Number(process.hrtime.bigint() - t0) / 1e6;
   };

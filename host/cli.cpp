@@ -25,6 +25,8 @@ constexpr OptionDef defs[] = {
      "ohne Fenster starten; die erste Ausgabezeile ist die Adresse, die im Browser die Oberfläche öffnet"},
     {"savedir", kind::text, "Ordner",
      "ohne Fenster: Ordner, in den \"Speichern unter\" schreibt (fehlt er, wird jedes Speichern abgebrochen)"},
+    {"automation", kind::flag, "",
+     "Fenster für automatische Tests durch WebKitWebDriver freigeben; läuft neben einem offenen Fenster"},
 };
 
 const OptionDef* findDef(std::string_view name) {
@@ -119,6 +121,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
       else if (name == "nobrowser") o.nobrowser = on;
       else if (name == "keep") o.keep = on;
       else if (name == "headless") o.headless = on;
+      else if (name == "automation") o.automation = on;
       continue;
     }
 

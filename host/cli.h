@@ -11,6 +11,7 @@ struct Options {
   bool keep = false;       // accepted, no effect
   bool headless = false;   // no window; the first stdout line is the launch address
   std::string savedir;     // headless: where SaveFile writes; empty = every save is a cancel
+  bool automation = false; // WebKitWebDriver may drive the window; no single-instance lock
 };
 
 enum ExitStatus { exitOk = 0, exitFailure = 1, exitUsage = 2 };

@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
 
   if (opt.quit) {
     if (!runningElsewhere()) return exitOk;
-  } else if (!headless) {
-    // A headless run is not a window instance: it takes no marker, so tests can run side by side.
+  } else if (!headless && !opt.automation) {
+    // A headless or automated run is not the user's window: it takes no marker, so tests can run
+    // side by side with each other and with an open window.
     markRunning();
   }
 
@@ -103,11 +104,12 @@ int main(int argc, char** argv) {
   windowOptions w;
   w.origin = run.page->origin();
   w.url = w.origin + "/";
-  w.cookieName = run.page->cookieName();
-  w.cookieValue = run.page->secret();
+  w.secret = run.page->secret();
+  w.startScript = run.page->sessionScript();
   if (headless) w.launchUrl = run.page->launchUrl();
   w.args = args;
   w.quitOnly = opt.quit;
+  w.automation = opt.automation && !opt.quit;
   w.onStart = [services](shellContext& ctx) { services->onStart(ctx); };
   w.onPageReady = [services](shellContext& ctx) { services->onPageReady(ctx); };
   w.beforeClose = [services](shellContext& ctx) { return services->beforeClose(ctx); };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "canonical_json.h"
 #include "embedded_files.h"
 #include "http/server.h"
 #include "page_api.h"
@@ -49,7 +50,7 @@ Result<std::unique_ptr<pageServer>> pageServer::start(server& api) {
   o.handler = [self](http::Request& req) { return self->handle(req); };
   // A request that will be refused gets no body read.
   o.bodyLimit = [self](const http::Request& head) -> std::size_t {
-    if (!self->refusal(head).empty() || !self->hasSessionCookie(head)) return 0;
+    if (!self->refusal(head).empty() || !self->hasSession(head)) return 0;
     return self->api_.bodyLimit(head);
   };
   // The page API waits for the disk, the save dialog for the user; the page files never block.
@@ -68,11 +69,18 @@ pageServer::~pageServer() { close(); }
 
 uint16_t pageServer::port() const { return port_; }
 std::string pageServer::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-std::string pageServer::cookieName() const { return "fs_session_" + std::to_string(port_); }
 const std::string& pageServer::secret() const { return secret_; }
 
 void pageServer::close() {
   if (http_) http_->close();
+}
+
+std::string pageServer::sessionScript() const {
+  std::string script = "try{sessionStorage.setItem(";
+  appendJsonString(script, kSessionKey);
+  script += ",";
+  appendJsonString(script, secret_);
+  return script + ")}catch(e){}\n";
 }
 
 std::string pageServer::launchUrl() {
@@ -109,23 +117,15 @@ std::string pageServer::refusal(const http::Request& req) const {
   return {};
 }
 
-bool pageServer::hasSessionCookie(const http::Request& req) const {
-  const std::string name = cookieName();
+bool pageServer::hasSession(const http::Request& req) const {
+  const std::string name = asciiLower(kSessionHeader);
+  const std::string* value = nullptr;
   for (const auto& [k, v] : req.headers) {
-    if (k != "cookie") continue;
-    std::string_view rest = v;
-    while (!rest.empty()) {
-      const auto semi = rest.find(';');
-      std::string_view pair = trim(rest.substr(0, semi));
-      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-      const auto eq = pair.find('=');
-      if (eq == std::string_view::npos || trim(pair.substr(0, eq)) != name) continue;
-      std::string_view value = trim(pair.substr(eq + 1));
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-      if (sameSecret(value, secret_)) return true;
-    }
+    if (k != name) continue;
+    if (value) return false;  // two of them: which one the page meant is unknowable
+    value = &v;
   }
-  return false;
+  return value && sameSecret(trim(*value), secret_);
 }
 
 http::Response pageServer::launch(const http::Request& req, std::string_view token) {
@@ -138,11 +138,14 @@ http::Response pageServer::launch(const http::Request& req, std::string_view tok
     }
   }
   if (!ok) return http::textError(403, "Zugriff verweigert: Startadresse ungültig oder schon benutzt");
+  // The secret stays out of every address (addresses end up in histories and logs): this page
+  // hands it to the tab's session storage, which only this origin reads, and replaces itself.
+  const std::string script = sessionScript() + "location.replace(\"/\")";
   http::Response r;
-  r.status = 303;
-  r.set("Location", "/");
-  r.set("Set-Cookie", cookieName() + "=" + secret_ + "; Path=/; HttpOnly; SameSite=Strict");
+  r.set("Content-Type", "text/html; charset=utf-8");
   r.set("Cache-Control", "no-store");
+  r.set("Referrer-Policy", "no-referrer");
+  r.body = "<!doctype html><meta charset=\"utf-8\"><title>Fadenschachtel</title><script>" + script + "</script>\n";
   return r;
 }
 
@@ -150,7 +153,8 @@ http::Response pageServer::route(http::Request& req) {
   if (auto why = refusal(req); !why.empty()) return http::textError(403, why);
   const std::string path = req.path();
   if (path.rfind(kLaunchPrefix, 0) == 0) return launch(req, std::string_view(path).substr(kLaunchPrefix.size()));
-  if (!hasSessionCookie(req)) return http::textError(403, "Zugriff verweigert: keine gültige Sitzung");
+  // The page files hold no data, so they need no session: the window loads them before its
+  // page could send a header.
   if (req.method == "GET" || req.method == "HEAD") {
     if (const auto* f = findWebFile(path)) {
       http::Response r;
@@ -159,5 +163,6 @@ http::Response pageServer::route(http::Request& req) {
       return r;
     }
   }
+  if (!hasSession(req)) return http::textError(403, "Zugriff verweigert: keine gültige Sitzung");
   return api_.api(req);
 }

@@ -14,11 +14,12 @@
 // The desktop-shell identifier the page compares with; anything but "browser".
 inline constexpr const char* desktopShellWord = "desktop";
 
-// The scripts the host evaluates in the page; each falls back to asking the host to quit.
+// The scripts the host evaluates in the page; each falls back to asking the host to quit, with
+// the session header as the page's own calls send it (the page server refuses it otherwise).
 inline constexpr const char* closeQuestionScript =
-    R"(window.fsCloseRequested ? window.fsCloseRequested() : fetch("/api/quit", {method: "POST"}))";
+    R"(window.fsCloseRequested ? window.fsCloseRequested() : fetch("/api/quit", {method: "POST", headers: {"X-Fadenschachtel-Session": sessionStorage.getItem("fadenschachtel-session")}}))";
 inline constexpr const char* quitRequestScript =
-    R"(window.fsQuitNow ? window.fsQuitNow() : fetch("/api/quit", {method: "POST"}))";
+    R"(window.fsQuitNow ? window.fsQuitNow() : fetch("/api/quit", {method: "POST", headers: {"X-Fadenschachtel-Session": sessionStorage.getItem("fadenschachtel-session")}}))";
 
 // The save dialog's filter for a file name (the extension rule is case-blind).
 struct SaveFilter {

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds build/fadenschachtel and the host test programs.
+# Configures and builds: with no arguments the program and the host test programs, otherwise
+# the targets named (e.g. `build.sh fadenschachtel`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build build -j"$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j"$(nproc)" "${targets[@]}"

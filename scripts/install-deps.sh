@@ -1,38 +1,63 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12: packages via apt-get (only when one is
-# missing, so a prepared machine starts at once) and the pinned npm packages from package-lock.json.
+# Installs what Fadenschachtel needs on Debian 12, only the packages that are missing, so a
+# prepared machine starts at once.
+#
+#   install-deps.sh --run     building and running the program
+#   install-deps.sh [--test]  the above, and everything the tests need, with the pinned npm
+#                             packages from package-lock.json (the default)
+#   install-deps.sh --bench   the test set, and the benchmark tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+mode=${1:---test}
+case $mode in
+  --run | --test | --bench) ;;
+  *) echo "usage: $0 [--run | --test | --bench]" >&2; exit 2 ;;
+esac
 
 packages=(
   # build
   cmake g++ pkg-config libboost-dev nlohmann-json3-dev libgtk-3-dev libwebkit2gtk-4.1-dev
-  libgtest-dev libgmock-dev
   # run time of the window (WebKit aborts without the Mesa drivers)
   libgl1-mesa-dri
-  # tests: browser, virtual display, session bus, QR decoding, fault injection
-  chromium xvfb xauth dbus dbus-x11 zbar-tools librsvg2-bin fiu-utils
-  # window tests: an X11 probe that finds the window, reads its icons and sends it a close
-  python3 python3-xlib
-  # node for page tests when the machine lacks it
 )
-command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
-if [[ "${1:-}" == "--bench" ]]; then packages+=(wrk nginx-light hyperfine jq python3); fi
+if [[ $mode != --run ]]; then
+  packages+=(
+    # host unit tests
+    libgtest-dev libgmock-dev
+    # page and end-to-end tests: browser, QR rendering and decoding, fault injection
+    chromium zbar-tools librsvg2-bin fiu-utils
+    # window tests: virtual display, session bus, an X11 probe, the WebKit driver
+    xvfb xauth dbus dbus-x11 python3 python3-xlib webkit2gtk-driver
+    # install test: desktop entry and AppStream validators, the .deb's library dependencies
+    desktop-file-utils appstream dpkg-dev file
+  )
+  # Debian's own nodejs (18) runs the page tests; a newer node already on the machine is fine.
+  command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+fi
+if [[ $mode == --bench ]]; then packages+=(wrk nginx-light hyperfine jq); fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "Installiere Debian-Pakete: ${missing[*]}"
+  echo "Installing ${#missing[@]} Debian packages (with what they depend on, this can take several minutes): ${missing[*]}"
   sudo_cmd=(); [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # -q keeps apt's one line per download and per unpacked package: progress without the bars.
+  apt_opts=(-q -y --no-install-recommends)
+  # A CI machine is thrown away after the run: dpkg may skip its fsync per unpacked file there.
+  [[ ${CI:-} == true ]] && apt_opts+=(-o Dpkg::Options::=--force-unsafe-io)
+  "${sudo_cmd[@]}" apt-get -q update
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install "${apt_opts[@]}" "${missing[@]}"
 fi
+
+[[ $mode == --run ]] && exit 0
 
 # npm ci only when the lock file changed since the last install.
 stamp=node_modules/.lock-stamp
 if [[ ! -f $stamp ]] || ! cmp -s package-lock.json "$stamp"; then
+  echo "Installing the npm packages from package-lock.json"
   npm ci --no-audit --no-fund
   cp package-lock.json "$stamp"
 fi

@@ -1,22 +1,91 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: host unit tests (ctest), page library tests,
-# end-to-end tests against the real program in headless mode, and the window smoke test
-# under a virtual display.
+# end-to-end tests against the real program in headless mode, the window smoke test under a
+# virtual display, and the install and package test. Ends with one line over all steps:
+# "N passed, M failed", naming the steps that failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/install-deps.sh --test
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+passed=0 failed=0 skipped=0 steps=0
+failed_steps=()
+
+summary() {
+  local line="$passed passed, $failed failed"
+  ((skipped)) && line+=", $skipped skipped"
+  if ((${#failed_steps[@]})); then
+    local IFS=,
+    line+="; failed steps: ${failed_steps[*]}"
+  fi
+  echo
+  echo "== $line"
+}
+
+echo "Building the program and the host test programs"
+if ! bash scripts/build.sh; then
+  failed=$((failed + 1)); failed_steps+=(" Build")
+  summary
+  exit 1
+fi
 
 export NO_AT_BRIDGE=1
-status=0
-step() { echo; echo "== $1"; shift; "$@" || { echo "FEHLGESCHLAGEN: $*"; status=1; }; }
 
-step "Host-Tests" ctest --test-dir build --output-on-failure
+# Adds a step's counts from its log: ctest's "x% tests passed, F tests failed out of T" or the
+# node test runner's "pass N" / "fail N" / "cancelled N" / "skipped N" summary (TAP or spec).
+count() {
+  local kind=$1 log=$2 p=0 f=0 s=0
+  if [[ $kind == ctest ]]; then
+    local line total
+    line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+    if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+      f=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+      s=$(grep -c '(Skipped)$' "$log" || true)
+      p=$((total - f - s))
+    fi
+  else
+    p=$(node_count pass "$log")
+    f=$(($(node_count fail "$log") + $(node_count cancelled "$log")))
+    s=$(($(node_count skipped "$log") + $(node_count todo "$log")))
+  fi
+  step_passed=$p step_failed=$f step_skipped=$s
+}
+
+node_count() {
+  local n
+  n=$(grep -E "^(#|ℹ) $1 [0-9]+$" "$2" | tail -n 1 | grep -oE '[0-9]+$' || true)
+  echo "${n:-0}"
+}
+
+# step NAME KIND COMMAND...: runs the command with its output shown and kept, and adds its counts.
+# A step that fails without a failed test (a crash, a missing program) counts as one failure.
+step() {
+  local name=$1 kind=$2 log
+  shift 2
+  steps=$((steps + 1)) log=$logs/step-$steps.log
+  echo
+  echo "== $name"
+  local status=0
+  "$@" 2>&1 | tee "$log" || status=$?
+  count "$kind" "$log"
+  ((status != 0 && step_failed == 0)) && step_failed=1
+  ((status == 0 && step_failed != 0)) && status=1
+  passed=$((passed + step_passed)) failed=$((failed + step_failed)) skipped=$((skipped + step_skipped))
+  echo "-- $name: $step_passed passed, $step_failed failed$( ((step_skipped)) && echo ", $step_skipped skipped")"
+  ((status == 0)) || failed_steps+=(" $name")
+}
+
+step "Host unit tests" ctest ctest --test-dir build --output-on-failure --no-tests=error
 shopt -s nullglob globstar
 web_tests=(tests/web/**/*.test.js tests/web/**/*.test.mjs)
 e2e_tests=(tests/e2e/**/*.test.js tests/e2e/**/*.test.mjs)
 gui_tests=(tests/gui/**/*.test.js tests/gui/**/*.test.mjs)
-((${#web_tests[@]})) && step "Seiten-Bibliotheken" node --test "${web_tests[@]}"
-((${#e2e_tests[@]})) && step "Ende-zu-Ende" node --test --test-concurrency=2 "${e2e_tests[@]}"
-((${#gui_tests[@]})) && step "Fenster (Xvfb)" xvfb-run -a dbus-run-session -- node --test --test-concurrency=1 "${gui_tests[@]}"
-exit $status
+install_tests=(tests/install/**/*.test.js tests/install/**/*.test.mjs)
+((${#web_tests[@]})) && step "Page libraries" node node --test "${web_tests[@]}"
+((${#e2e_tests[@]})) && step "End-to-end" node node --test --test-concurrency=2 "${e2e_tests[@]}"
+((${#gui_tests[@]})) && step "Window (Xvfb)" node xvfb-run -a dbus-run-session -- node --test --test-concurrency=1 "${gui_tests[@]}"
+((${#install_tests[@]})) && step "Install and package" node node --test --test-concurrency=1 "${install_tests[@]}"
+
+summary
+((failed == 0))

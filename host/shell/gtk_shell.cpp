@@ -3,10 +3,11 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <signal.h>
-#include <libsoup/soup.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include "canonical_json.h"
+#include "shell/headless_shell.h"
 #include "shell/navigation.h"
 
 #include <cstdio>
@@ -46,7 +47,10 @@ class gtkShell final : public shell, public shellContext {
     if (!gtk_init_check(nullptr, nullptr))
       return Error{"kein Bildschirm erreichbar (DISPLAY bzw. WAYLAND_DISPLAY fehlt oder ist nicht erreichbar)"};
 
-    app_ = gtk_application_new(o_.appId.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+    // An automated window runs beside the user's own: it neither hands over to it nor takes its arguments.
+    const auto flags = GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE |
+                                         (o_.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
+    app_ = gtk_application_new(o_.appId.c_str(), flags);
     g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
     // Signals take the quit's path instead of ending the process on the spot; GLib delivers them
     // on this thread.
@@ -98,10 +102,10 @@ class gtkShell final : public shell, public shellContext {
   }
 
   void openInBrowser(const std::string& url) override {
-    dispatch([url] {
+    dispatch([this, url] {
       GError* err = nullptr;
       if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &err)) {
-        logLine("Link konnte nicht im Browser geöffnet werden: " + url + ": " + err->message);
+        logLine("Link konnte nicht im Browser geöffnet werden: " + redact(url, o_.secret) + ": " + err->message);
         g_error_free(err);
       }
     });
@@ -163,7 +167,7 @@ class gtkShell final : public shell, public shellContext {
     return 0;
   }
 
-  // Window first, so the view can be put in it; the view's context and cookie before any load.
+  // Window first, so the view can be put in it; the view's context and start script before any load.
   void createWindow() {
     window_ = GTK_WINDOW(gtk_application_window_new(app_));
     setUpWindow();
@@ -173,7 +177,8 @@ class gtkShell final : public shell, public shellContext {
     gtk_widget_show_all(GTK_WIDGET(window_));
     started_ = true;
     if (o_.onStart) o_.onStart(*this);
-    addCookieThenLoad();
+    addStartScript();
+    webkit_web_view_load_uri(view_, o_.url.c_str());
   }
 
   // Size, minimum, background and the close veto; maximised before it is first shown.
@@ -198,11 +203,17 @@ class gtkShell final : public shell, public shellContext {
   }
 
   // Ephemeral: the port changes every launch, so per-origin storage would only pile up.
+  // Automation must be allowed on the context and the view made drivable when it is built.
   WebKitWebView* createView() {
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
-    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    if (o_.automation) {
+      webkit_web_context_set_automation_allowed(context, TRUE);
+      g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), this);
+    }
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                              "is-controlled-by-automation", o_.automation ? TRUE : FALSE, nullptr));
     g_object_unref(context);
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -218,28 +229,25 @@ class gtkShell final : public shell, public shellContext {
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
   }
 
-  // The page server answers only requests that carry the session cookie, so it must be in the
-  // view's cookie jar before the first request.
-  void addCookieThenLoad() {
-    WebKitWebContext* context = webkit_web_view_get_context(view_);
-    WebKitCookieManager* cookies =
-        webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context));
-    SoupCookie* c = soup_cookie_new(o_.cookieName.c_str(), o_.cookieValue.c_str(), "127.0.0.1", "/", -1);
-    soup_cookie_set_http_only(c, TRUE);
-    soup_cookie_set_same_site_policy(c, SOUP_SAME_SITE_POLICY_STRICT);
-    webkit_cookie_manager_add_cookie(
-        cookies, c, nullptr,
-        [](GObject* source, GAsyncResult* res, gpointer p) {
-          auto* self = static_cast<gtkShell*>(p);
-          GError* err = nullptr;
-          if (!webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), res, &err)) {
-            logLine(std::string("Sitzungs-Cookie konnte nicht gesetzt werden: ") + err->message);
-            g_error_free(err);
-          }
-          if (self->view_) webkit_web_view_load_uri(self->view_, self->o_.url.c_str());
-        },
-        this);
-    soup_cookie_free(c);
+  // The page server answers page API requests only with the session header, which the page
+  // builds from what the start script leaves for it. It runs at document start, before the
+  // page's own scripts, in the top frame and only on the page's own origin: WebKit's allow-list
+  // patterns cannot name a port, so the script checks the origin itself.
+  void addStartScript() {
+    if (o_.startScript.empty()) return;
+    std::string source = "if(location.origin===";
+    appendJsonString(source, o_.origin);
+    source += "){" + o_.startScript + "}";
+    std::string pattern = o_.origin;
+    if (auto colon = pattern.rfind(':'); colon != std::string::npos && colon > pattern.find("://") + 2)
+      pattern.erase(colon);
+    pattern += "/*";
+    const gchar* allow[] = {pattern.c_str(), nullptr};
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_), script);
+    webkit_user_script_unref(script);
   }
 
   // A link that leaves the page goes to the system browser; the view itself stays. Answers
@@ -276,6 +284,22 @@ class gtkShell final : public shell, public shellContext {
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gtkShell* self) {
     self->allowed(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)), true);
     return nullptr;
+  }
+
+  // The driver's session asks for a browsing context: it gets the window's own view, with the
+  // page, its server and its secret as in a normal start. There is only the one window.
+  static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gtkShell* self) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, "fadenschachtel");
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), self);
+  }
+
+  static WebKitWebView* onCreateWebView(WebKitAutomationSession*, gtkShell* self) {
+    if (!self->view_ || self->automationViewGiven_) return nullptr;
+    self->automationViewGiven_ = true;
+    return self->view_;
   }
 
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gtkShell* self) {
@@ -338,6 +362,7 @@ class gtkShell final : public shell, public shellContext {
   WebKitWebView* view_ = nullptr;
   bool started_ = false;
   bool loaded_ = false;
+  bool automationViewGiven_ = false;
   std::vector<std::string> queued_;
 };
 

@@ -84,7 +84,7 @@ class headlessShell final : public shell, public shellContext {
   void bringToFront() override {}
 
   void openInBrowser(const std::string& url) override {
-    logLine("Link (ohne Fenster nicht geöffnet): " + redact(url, o_.cookieValue));
+    logLine("Link (ohne Fenster nicht geöffnet): " + redact(url, o_.secret));
   }
 
   Result<std::string> chooseSavePath(const saveDialog& dialog) override {

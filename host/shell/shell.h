@@ -57,13 +57,15 @@ struct windowOptions {
 
   std::string url;          // the page on the loopback page server
   std::string origin;       // the view never navigates away from it
-  std::string cookieName;   // session cookie put into the view before the page loads
-  std::string cookieValue;  // never logged
+  std::string secret;       // the session secret; never logged
+  std::string startScript;  // hands the secret to the page; the view runs it before the page's own scripts
   std::string launchUrl;    // headless: the one-time address printed as the first stdout line
 
   std::string appId = "de.fadenschachtel.Fadenschachtel";  // the single-instance identifier
   std::vector<std::string> args;  // this launch's arguments (without program path), for handing over
   bool quitOnly = false;          // a -quit launch never opens a window of its own
+  // WebKitWebDriver may drive the window's view; such a run takes no single-instance lock.
+  bool automation = false;
 
   std::function<void(shellContext&)> onStart;
   std::function<void(shellContext&)> onPageReady;
@@ -73,7 +75,7 @@ struct windowOptions {
   // The window shell received SIGTERM, SIGINT or SIGHUP after the window opened; before that the
   // shell just ends. The headless shell handles its signals itself.
   std::function<void()> onStopSignal;
-  // What the page's fallback `fetch("/api/quit", {method: "POST"})` does. Used by a shell that
+  // What the page's fallback fetch of "/api/quit" does. Used by a shell that
   // has no page to evaluate scripts in: it behaves as a page that publishes no hooks.
   std::function<void()> pageQuit;
 };

@@ -5,17 +5,17 @@ import assert from 'node:assert/strict';
 import { readFile, writeFile, readdir, stat } from 'node:fs/promises';
 import http from 'node:http';
 import { join } from 'node:path';
-import { startProgram, sessionCookie, waitExit } from './lib/program.mjs';
+import { startProgram, sessionHeader, SESSION_HEADER, waitExit } from './lib/program.mjs';
 import { request } from './lib/http.mjs';
 
 const EMPTY = '{"version":1,"persons":[],"settings":{}}';
 
-// A started program with its session cookie and a request helper that sends it.
+// A started program with its session header and a request helper that sends it.
 async function session(opts) {
   const prog = await startProgram(opts);
-  const cookie = await sessionCookie(prog);
-  const api = (path, o = {}) => request(prog.origin + path, { ...o, headers: { cookie, ...(o.headers || {}) } });
-  return { prog, cookie, api };
+  const auth = await sessionHeader(prog);
+  const api = (path, o = {}) => request(prog.origin + path, { ...o, headers: { ...auth, ...(o.headers || {}) } });
+  return { prog, auth, secret: auth[SESSION_HEADER], api };
 }
 
 function assertTextError(res, status, message) {
@@ -171,15 +171,17 @@ describe('page server checks', () => {
   it('refuses requests without the session or from elsewhere with 403', async () => {
     const host = `127.0.0.1:${s.prog.port}`;
     const cases = [
-      ['no cookie', '/api/data', { headers: {} }],
-      ['wrong secret', '/api/data', { headers: { cookie: s.cookie.replace(/=.*/, '=' + '0'.repeat(64)) } }],
-      ['no cookie for a page file', '/', { headers: {} }],
-      ['foreign Host (DNS rebinding)', '/api/data', { headers: { cookie: s.cookie, host: `evil.example:${s.prog.port}` } }],
-      ['Host on another port', '/api/data', { headers: { cookie: s.cookie, host: '127.0.0.1:1' } }],
-      ['foreign Origin on PUT', '/api/data', { method: 'PUT', body: EMPTY, headers: { cookie: s.cookie, host, origin: 'http://evil.example' } }],
-      ['Origin null on POST', '/api/quit', { method: 'POST', headers: { cookie: s.cookie, host, origin: 'null' } }],
-      ['cross-site fetch', '/api/data', { headers: { cookie: s.cookie, host, 'sec-fetch-site': 'cross-site' } }],
-      ['OPTIONS', '/api/data', { method: 'OPTIONS', headers: { cookie: s.cookie, host } }],
+      ['no session', '/api/data', { headers: {} }],
+      ['wrong secret', '/api/data', { headers: { [SESSION_HEADER]: '0'.repeat(64) } }],
+      ['the secret in a cookie only', '/api/data', { headers: { cookie: `fs_session_${s.prog.port}=${s.secret}` } }],
+      ['the secret twice', '/api/data', { headers: { [SESSION_HEADER]: [s.secret, s.secret] } }],
+      ['a page file from a foreign Host', '/', { headers: { host: `evil.example:${s.prog.port}` } }],
+      ['foreign Host (DNS rebinding)', '/api/data', { headers: { ...s.auth, host: `evil.example:${s.prog.port}` } }],
+      ['Host on another port', '/api/data', { headers: { ...s.auth, host: '127.0.0.1:1' } }],
+      ['foreign Origin on PUT', '/api/data', { method: 'PUT', body: EMPTY, headers: { ...s.auth, host, origin: 'http://evil.example' } }],
+      ['Origin null on POST', '/api/quit', { method: 'POST', headers: { ...s.auth, host, origin: 'null' } }],
+      ['cross-site fetch', '/api/data', { headers: { ...s.auth, host, 'sec-fetch-site': 'cross-site' } }],
+      ['OPTIONS', '/api/data', { method: 'OPTIONS', headers: { ...s.auth, host } }],
     ];
     for (const [what, path, o] of cases) {
       const res = await request(s.prog.origin + path, o);
@@ -199,13 +201,13 @@ describe('page server checks', () => {
       { 'sec-fetch-site': 'none' },
     ];
     for (const h of cases) {
-      const res = await request(s.prog.origin + '/api/data', { method: 'PUT', body: EMPTY, headers: { cookie: s.cookie, ...h } });
+      const res = await request(s.prog.origin + '/api/data', { method: 'PUT', body: EMPTY, headers: { ...s.auth, ...h } });
       assert.equal(res.status, 204, JSON.stringify(h));
     }
   });
 
-  it('serves the page files with the security headers', async () => {
-    const res = await request(s.prog.origin + '/', { headers: { cookie: s.cookie } });
+  it('serves the page files, without the session, with the security headers', async () => {
+    const res = await request(s.prog.origin + '/');
     assert.equal(res.status, 200);
     assert.match(res.headers['content-type'], /^text\/html/);
     assert.match(res.body, /<title>Fadenschachtel<\/title>/);
@@ -217,7 +219,8 @@ describe('page server checks', () => {
     const again = await request(s.prog.launchUrl);
     assert.ok(again.status >= 400, `status ${again.status}`);
     assert.equal(again.headers['set-cookie'], undefined);
-    assert.ok(!s.prog.output.includes(s.cookie.split('=')[1]), 'the secret appears in the output');
+    assert.ok(!again.body.includes(s.secret));
+    assert.ok(!s.prog.output.includes(s.secret), 'the secret appears in the output');
   });
 });
 
@@ -274,7 +277,7 @@ describe('ending the program', () => {
     const reply = new Promise((resolve, reject) => {
       const req = http.request({
         host: '127.0.0.1', port: s.prog.port, path: '/api/data', method: 'PUT', agent: false,
-        headers: { cookie: s.cookie, 'content-type': 'application/json', 'content-length': Buffer.byteLength(doc) },
+        headers: { ...s.auth, 'content-type': 'application/json', 'content-length': Buffer.byteLength(doc) },
       }, (res) => { res.resume(); res.on('end', () => resolve(res.statusCode)); });
       req.on('error', reject);
       // The signal follows the last byte of the body at once.

@@ -3,7 +3,7 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
-import { startProgram, sessionCookie } from './lib/program.mjs';
+import { startProgram, sessionHeader } from './lib/program.mjs';
 import { request } from './lib/http.mjs';
 
 const PAGE = '<!DOCTYPE html><html><body><!--savebar--><div class="save"><a href="?dl=1" download>⬇ Datei aufs Handy speichern</a></div><!--/savebar--><p>Größen von Anna</p></body></html>';
@@ -21,8 +21,8 @@ async function freeBase() {
 
 async function session(args) {
   const prog = await startProgram({ args });
-  const cookie = await sessionCookie(prog);
-  const api = (path, o = {}) => request(prog.origin + path, { ...o, headers: { cookie, ...(o.headers || {}) } });
+  const auth = await sessionHeader(prog);
+  const api = (path, o = {}) => request(prog.origin + path, { ...o, headers: { ...auth, ...(o.headers || {}) } });
   return { prog, api };
 }
 

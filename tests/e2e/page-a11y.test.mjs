@@ -16,7 +16,41 @@ const persons = COLORS.map((color, i) => ({
   sizes: { oberteil: 38, schuh: 38.5 },
 }));
 
+// A woman with every size group, measures for the advisor, an old measure, brands, shops and notes;
+// a child with a growth forecast.
+const full = {
+  id: 'full', name: 'Frieda', kind: 'damen', color: '#a77a12',
+  measures: { koerpergroesse: 168, brust: 92, taille: 74, huefte: 100, unterbrust: 76, fussLinks: 24.5, fussBreite: 9.4, kopf: 56, hand: 19 },
+  measuredAt: { brust: '2020-01-01' },
+  sizes: {
+    oberteil: 38, laenge: 'kurz', hose: 40, jeansW: 30, jeansL: 32, kragen: 38, hemdArm: 62, schuh: 39, braBand: 75, braCup: 'B',
+    ring: 54, hut: 56, handschuh: 7.5, extra: [{ label: 'Gürtel', value: '85' }],
+  },
+  brands: [{ id: 'b1', brand: 'Acme', category: 'Jeans', size: '', offset: 1, fit: 'klein', note: 'Modell' }],
+  shops: [{ id: 's1', name: 'Laden', url: 'https://laden.example/', note: '' }],
+  notes: 'Notiz',
+};
+const child = {
+  id: 'kid', name: 'Kai', kind: 'kinder', color: '#6b4fa1', sizes: { schuh: 29, oberteil: 110 },
+  measures: { koerpergroesse: 112, fussRechts: 17.2 }, measuredAt: { koerpergroesse: '2025-01-15', fussRechts: '2025-01-15' },
+};
+const sizePages = { persons: [full, child], settings: { region: 'UK', lastPerson: 'full' } };
+
 const screens = [
+  ['the overview with size cards and the advisor', sizePages, async () => {}],
+  ['a child\'s overview with the growth card', { ...sizePages, settings: { lastPerson: 'kid' } }, async () => {}],
+  ['the garment advisor with a warning', sizePages, async (page) => {
+    await page.click('.advisor-card [data-act="adv-mode"][data-mode="garment"]');
+    await page.fill('#gf-brustBreite', '95');
+  }],
+  ['the overwrite question', sizePages, async (page) => {
+    await page.click('.advisor-card [data-act="apply"][data-key="konfektion"]');
+    await page.locator('#modal').waitFor();
+  }],
+  ['the sizes tab with a bad number', sizePages, async (page) => {
+    await page.click('#tab-sizes');
+    await page.fill('#sz-ring', 'abc');
+  }],
   ['the welcome screen', { persons: [] }, async () => {}],
   ['a person page', { persons, settings: { lastPerson: 'p5' } }, async () => {}],
   ['the add dialog', { persons: [ANNA, BEN, CARA] }, async (page) => {

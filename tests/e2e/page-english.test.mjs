@@ -1,5 +1,6 @@
 // With the interface language "en", no German word may be left on the screens a person sees:
-// the person page, its messages and dialogs, the narrow-screen drawer, the welcome screen.
+// the person page with its overview, sizes tab and size advisor, its messages and dialogs, the
+// narrow-screen drawer, the welcome screen.
 // The same tour runs in German first; the words it shows that English never uses (taken from
 // the dictionary's English side) are the German words to look for.
 import { describe, it, before, after } from 'node:test';
@@ -10,19 +11,36 @@ import { loadScript } from '../web/lib/load-script.mjs';
 const PERSONS = [
   {
     id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d', fav: true,
-    sizes: { oberteil: 38, schuh: 39.5 },
-    measures: { brust: 90, fussLinks: 24.5 },
+    // Every size group of a woman, so that every card and chip is drawn; the gloves are left for
+    // the advisor to fill without asking.
+    sizes: {
+      oberteil: 38, schuh: 39.5, hose: 38, hoseLaenge: 'kurz', jeansW: 30, jeansL: 32, kragen: 38, hemdArm: 62,
+      braBand: 75, braCup: 'B', ring: 54, hut: 56,
+    },
+    measures: {
+      brust: 90, fussLinks: 24.5, koerpergroesse: 160, taille: 74, huefte: 100, unterbrust: 75, hals: 35, armlaenge: 60,
+      innenbein: 76, fussBreite: 9.5, kopf: 56, hand: 19, ringfinger: 54, schulter: 40,
+    },
     measuredAt: { brust: '2020-01-05', fussLinks: '2020-01-05' }, // old: marked for measuring again
+    brands: [{ id: 'b1', brand: 'Acme', category: 'Jeans', size: '', offset: 1, fit: 'klein', note: '' }],
+    shops: [{ id: 's1', name: 'Acme', url: 'https://acme.example/', note: '' }],
   },
-  { id: 'p-ben', name: 'Ben', kind: 'herren', color: '#2f6f9f', sizes: { oberteil: 50 } },
-  { id: 'p-cara', name: 'Cara', kind: 'kinder', color: '#6b4fa1' },
+  { id: 'p-ben', name: 'Ben', kind: 'herren', color: '#2f6f9f', sizes: { oberteil: 50, sakko: 94, anzugHose: 48 } },
+  {
+    id: 'p-cara', name: 'Cara', kind: 'kinder', color: '#6b4fa1', sizes: { schuh: 29, oberteil: 110 },
+    measures: { koerpergroesse: 112, fussRechts: 17.2 }, measuredAt: { koerpergroesse: '2025-01-15', fussRechts: '2025-01-15' },
+  },
 ];
 // Texts that are the user's own and stay as entered in every language.
-const USER_TEXTS = ['Anna', 'Anna Berg', 'Ben', 'Cara'];
+const USER_TEXTS = ['Anna', 'Anna Berg', 'Ben', 'Cara', 'Acme', 'acme.example', 'Cap'];
 // The avatars' initials, also of the name a new person gets when none is typed.
 const INITIALS = ['A', 'AB', 'B', 'C', 'NP'];
 
 const words = (s) => s.match(/[A-Za-zÄÖÜäöüß]+/g) || [];
+// Size codes and system names read the same in both languages: single letters (cups, ring and
+// shoe widths, M), the letter sizes and the region and system abbreviations.
+const CODES = new Set(['JP', 'XS', 'XXS', 'XL', 'XXL', 'NB', 'AA', 'DD', 'WMS', 'EU', 'DE', 'UK', 'US']);
+const isCode = (w) => /^[A-Z]$/.test(w) || CODES.has(w);
 
 // Every word of the dictionary's English side: a word found there is English (or both).
 function englishWords() {
@@ -99,6 +117,50 @@ async function tour(browser, lang) {
     await page.waitForSelector('#personName');
     await snap('person page');
 
+    // The overview's regions, the advisor in both modes and its questions.
+    await page.click('.region-chip[data-region="UK"]');
+    await snap('overview in UK sizes');
+    await page.click('.advisor-card [data-act="adv-mode"][data-mode="garment"]');
+    await page.fill('#gf-brustBreite', '95');
+    await snap('garment advisor, unusual value');
+    await page.fill('#gf-brustBreite', '50');
+    await page.fill('#gf-aermel', '60');
+    await snap('garment advisor, proposals');
+    await page.selectOption('#gType', 'hose');
+    await page.fill('#gf-bundBreite', '38');
+    await page.fill('#gf-hueftBreite', '50');
+    await snap('garment advisor, trousers');
+    await page.click('.advisor-card [data-act="adv-mode"][data-mode="body"]');
+    await page.click('.advisor-card [data-act="apply"][data-key="konfektion"]');
+    await modalOpen(page);
+    await snap('overwrite question');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    await page.click('.advisor-card [data-act="apply"][data-key="handschuh"]');
+    await toastShown(page);
+    await snap('proposal taken');
+
+    // The sizes tab with its chips and extra sizes.
+    await page.click('#tab-sizes');
+    await page.fill('#sz-handschuh', 'x');
+    await snap('sizes tab, bad number');
+    await page.fill('#sz-handschuh', '7,5');
+    await page.click('#addExtra');
+    await toastShown(page);
+    await snap('extra size refused');
+    await page.fill('#extraLabel', 'Cap');
+    await page.fill('#extraValue', 'M');
+    await page.click('#addExtra');
+    await snap('extra size added');
+
+    // A child: stale banner and growth card.
+    await page.click('[data-person="p-cara"]');
+    await page.click('#tab-overview');
+    await snap('child overview');
+    await page.click('[data-person="p-ben"]');
+    await snap('man overview');
+    await page.click('[data-person="p-anna"]');
+
     await page.click('[data-act="fav"]');
     await toastShown(page);
     await snap('favourite removed, unsaved');
@@ -173,7 +235,8 @@ describe('the interface in English', () => {
       for (const t of step.texts) for (const w of words(t.text)) german.add(w.toLowerCase());
     }
     // The German tour must have reached every screen, or the English one proves nothing.
-    for (const w of ['willkommen', 'anlegen', 'bearbeiten', 'löschen', 'treffer', 'schließen', 'gespeichert', 'favoriten', 'geändert']) {
+    for (const w of ['willkommen', 'anlegen', 'bearbeiten', 'löschen', 'treffer', 'schließen', 'gespeichert', 'favoriten', 'geändert',
+      'größenberater', 'überschreiben', 'umrechnung', 'wachstum', 'veraltet', 'kleidungsstück', 'weitere']) {
       assert.ok(german.has(w), `the German tour never showed "${w}"`);
     }
     const germanOnly = new Set([...german].filter((w) => !english.has(w) && !user.has(w)));
@@ -182,7 +245,7 @@ describe('the interface in English', () => {
     for (const [step, { lang, texts }] of Object.entries(en.seen)) {
       if (lang !== 'en') left.push(`${step}: document language is "${lang}"`);
       for (const t of texts) {
-        const own = words(t.text).filter((w) => !user.has(w.toLowerCase()));
+        const own = words(t.text).filter((w) => !user.has(w.toLowerCase()) && !isCode(w));
         const bad = own.filter((w) => germanOnly.has(w.toLowerCase()) || /[äöüÄÖÜß]/.test(w));
         if (bad.length) left.push(`${step}: ${t.where}: "${t.text}" (${bad.join(', ')})`);
       }

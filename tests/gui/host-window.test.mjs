@@ -60,8 +60,9 @@ async function exitWithin(p, ms) {
 }
 
 // Starts the window and waits until its page has loaded: the page-ready callback (load finished)
-// is what sets the window icons. That the page got past the page server's session check shows
-// in the close test: the page's own fetch of /api/quit ends the program.
+// is what sets the window icons. That the host's start script handed the page its session shows
+// in the close test: the fallback's fetch of /api/quit, which sends the session header from the
+// page's session storage, ends the program.
 async function openWindow(dir) {
   const p = launch(dir);
   const [id] = await until('the window', async () => (await windows()).length === 1 && windows());

@@ -39,6 +39,8 @@ TEST(CommandLine, AcceptedForms) {
       {"a lone dash is not an option", {"-", "-quit"}, Options{}},
       {"headless with save folder", {"-headless", "-savedir=/tmp/x"},
        with([](Options& o) { o.headless = true; o.savedir = "/tmp/x"; })},
+      {"automation, two dashes as a driver passes it", {"--automation", "-data", "/tmp/d.json"},
+       with([](Options& o) { o.automation = true; o.data = "/tmp/d.json"; })},
       {"later value wins", {"-port=1", "-port=2"}, with([](Options& o) { o.port = 2; })},
       {"highest port whose +1 is still a port", {"-port=65534"}, with([](Options& o) { o.port = 65534; })},
   };
@@ -54,6 +56,7 @@ TEST(CommandLine, AcceptedForms) {
     EXPECT_EQ(out.opts.keep, c.want.keep);
     EXPECT_EQ(out.opts.headless, c.want.headless);
     EXPECT_EQ(out.opts.savedir, c.want.savedir);
+    EXPECT_EQ(out.opts.automation, c.want.automation);
   }
 }
 
@@ -72,6 +75,7 @@ TEST(CommandLine, RefusedWithStatus2AndUsage) {
       {{"-port=-1"}, "ungültiger Wert \"-1\" für -port"},
       {{"-port=65535"}, "ungültiger Wert \"65535\" für -port"},  // the share port would be 65536
       {{"-quit=ja"}, "ungültiger Wert \"ja\" für -quit"},
+      {{"--automation=ja"}, "ungültiger Wert \"ja\" für -automation"},
       {{"---quit"}, "ungültige Option: ---quit"},
       {{"-=x"}, "ungültige Option: -=x"},
       {{"-quit", "-port=x", "-bogus"}, "ungültiger Wert \"x\" für -port"},  // first fault reported
@@ -102,7 +106,8 @@ TEST(CommandLine, UsageListsEveryOptionWithItsHelpText) {
                            "-data Pfad\n        Pfad zur Datendatei (Standard: fadenschachtel.json neben der .exe)",
                            "-quit\n        Laufende Fadenschachtel sauber beenden (z. B. vor dem Überschreiben der .exe)",
                            "-nobrowser\n        ohne Wirkung (Browsermodus)", "-keep\n        ohne Wirkung (Browsermodus)",
-                           "-headless\n", "-savedir Ordner\n"}) {
+                           "-headless\n", "-savedir Ordner\n",
+                           "-automation\n        Fenster für automatische Tests durch WebKitWebDriver freigeben"}) {
     EXPECT_NE(u.find(line), std::string::npos) << line;
   }
 }

@@ -55,14 +55,16 @@ struct PageServer : ::testing::Test {
   }
 
   std::string hostHeader() const { return "127.0.0.1:" + std::to_string(ps->port()); }
-  std::string cookie() const { return ps->cookieName() + "=" + ps->secret(); }
+  std::string session(const std::string& value) const {
+    return std::string(pageServer::kSessionHeader) + ": " + value + "\r\n";
+  }
 
-  // A request with the given extra header lines; Host and the cookie unless overridden.
+  // A request with the given extra header lines; Host and the session header unless overridden.
   std::string raw(const std::string& method, const std::string& target, const std::string& extra = "",
-                  const std::string& body = "", bool withHost = true, bool withCookie = true) {
+                  const std::string& body = "", bool withHost = true, bool withSession = true) {
     std::string r = method + " " + target + " HTTP/1.1\r\n";
     if (withHost) r += "Host: " + hostHeader() + "\r\n";
-    if (withCookie) r += "Cookie: " + cookie() + "\r\n";
+    if (withSession) r += session(ps->secret());
     r += extra;
     if (!body.empty() || method == "POST" || method == "PUT") r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     return r + "\r\n" + body;
@@ -94,26 +96,30 @@ const EmbeddedFile& indexFile() {
 TEST_F(PageServer, SecretAndAddresses) {
   EXPECT_TRUE(std::regex_match(ps->secret(), std::regex("[0-9a-f]{64}")));
   EXPECT_EQ(ps->origin(), "http://127.0.0.1:" + std::to_string(ps->port()));
-  EXPECT_NE(ps->cookieName().find(std::to_string(ps->port())), std::string::npos);
   EXPECT_EQ(ps->launchUrl().rfind(ps->origin() + "/", 0), 0u);
   EXPECT_EQ(ps->launchUrl().find(ps->secret()), std::string::npos) << "the secret never travels in an address";
+  EXPECT_EQ(ps->sessionScript(),
+            "try{sessionStorage.setItem(\"fadenschachtel-session\",\"" + ps->secret() + "\")}catch(e){}\n");
 }
 
 TEST_F(PageServer, ServesThePageFilesAndHandsTheRestToTheApi) {
   const auto& index = indexFile();
-  auto r = send(raw("GET", "/"));
+  // The page files hold no data: the window loads them before any script could add a header.
+  auto r = send(raw("GET", "/", "", "", true, false));
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, index.data);
   EXPECT_EQ(r.header("Content-Type"), index.contentType);
   expectGuardHeaders(r);
-  EXPECT_EQ(send(raw("GET", "/index.html")).body, index.data);
-  auto head = send(raw("HEAD", "/"), true);
+  EXPECT_EQ(send(raw("GET", "/index.html", "", "", true, false)).body, index.data);
+  auto head = send(raw("HEAD", "/", "", "", true, false), true);
   EXPECT_EQ(head.status, 200);
   EXPECT_EQ(head.header("Content-Length"), std::to_string(index.data.size()));
 
   auto ping = send(raw("GET", "/api/ping"));
   EXPECT_EQ(ping.body, "fadenschachtel-ok");
   expectGuardHeaders(ping);
+  // An address that names no page file is the page API's, and needs the session.
+  EXPECT_EQ(send(raw("GET", "/nichts.js", "", "", true, false)).status, 403);
   auto missing = send(raw("GET", "/nichts.js"));
   EXPECT_EQ(missing.status, 404);
   EXPECT_EQ(missing.body, "404 page not found\n");
@@ -127,16 +133,28 @@ TEST_F(PageServer, RefusesEverythingThatIsNotTheWindowsPage) {
     std::string request;
     int status;
   } cases[] = {
-      {"no cookie", raw("GET", "/", "", "", true, false), 403},
-      {"wrong secret", raw("GET", "/api/ping", "Cookie: " + ps->cookieName() + "=" + std::string(64, '0') + "\r\n", "", true, false), 403},
-      {"secret under another name", raw("GET", "/api/ping", "Cookie: fs_session=" + ps->secret() + "\r\n", "", true, false), 403},
-      {"cookie among others", raw("GET", "/api/ping", "Cookie: a=1; " + cookie() + "; b=2\r\n", "", true, false), 200},
+      {"no session", raw("GET", "/api/ping", "", "", true, false), 403},
+      {"no session, PUT", raw("PUT", "/api/data", "", "{}", true, false), 403},
+      {"wrong secret", raw("GET", "/api/ping", session(std::string(64, '0')), "", true, false), 403},
+      {"secret one digit short", raw("GET", "/api/ping", session(ps->secret().substr(1)), "", true, false), 403},
+      {"secret with a digit more", raw("GET", "/api/ping", session(ps->secret() + "0"), "", true, false), 403},
+      {"empty header", raw("GET", "/api/ping", session(""), "", true, false), 403},
+      {"header name in another case", raw("GET", "/api/ping", "x-fadenschachtel-session: " + ps->secret() + "\r\n", "", true, false), 200},
+      {"two headers, both right", raw("GET", "/api/ping", session(ps->secret()), "", true, true), 403},
+      {"two headers, one wrong", raw("GET", "/api/ping", session(std::string(64, '0')), "", true, true), 403},
+      {"secret in a cookie only", raw("GET", "/api/data", "Cookie: fs_session_" + port + "=" + ps->secret() + "\r\n", "", true, false), 403},
+      {"secret as a cookie of the header's name", raw("GET", "/api/data", "Cookie: X-Fadenschachtel-Session=" + ps->secret() + "\r\n", "", true, false), 403},
+      {"secret as the bare cookie", raw("GET", "/api/data", "Cookie: " + ps->secret() + "\r\n", "", true, false), 403},
+      {"secret in the query", raw("GET", "/api/data?" + std::string(pageServer::kSessionHeader) + "=" + ps->secret(), "", "", true, false), 403},
+      {"secret in another header", raw("GET", "/api/data", "Authorization: Bearer " + ps->secret() + "\r\n", "", true, false), 403},
       {"no Host", raw("GET", "/api/ping", "", "", false), 403},
       {"Host without port", raw("GET", "/api/ping", "Host: 127.0.0.1\r\n", "", false), 403},
       {"Host of a rebound name", raw("GET", "/api/ping", "Host: evil.example:" + port + "\r\n", "", false), 403},
       {"Host with another port", raw("GET", "/api/ping", "Host: 127.0.0.1:" + other + "\r\n", "", false), 403},
       {"Host localhost", raw("GET", "/api/ping", "Host: localhost:" + port + "\r\n", "", false), 200},
       {"OPTIONS", raw("OPTIONS", "/api/data", "Origin: http://127.0.0.1:" + port + "\r\n"), 403},
+      {"preflight from another port", raw("OPTIONS", "/api/data", "Origin: http://127.0.0.1:" + other + "\r\nAccess-Control-Request-Method: GET\r\nAccess-Control-Request-Headers: x-fadenschachtel-session\r\n", "", true, false), 403},
+      {"page file from a foreign Host", raw("GET", "/", "Host: evil.example:" + port + "\r\n", "", false, false), 403},
       {"POST from own origin", raw("POST", "/api/bye", "Origin: http://127.0.0.1:" + port + "\r\n"), 204},
       {"POST without Origin", raw("POST", "/api/bye"), 204},
       {"POST from a foreign origin", raw("POST", "/api/bye", "Origin: http://evil.example\r\n"), 403},
@@ -177,31 +195,30 @@ TEST_F(PageServer, ARefusedRequestChangesNothing) {
   EXPECT_EQ(fake.quits, 0);
 }
 
-TEST_F(PageServer, LaunchAddressSetsTheCookieOnceThenStopsWorking) {
+TEST_F(PageServer, LaunchAddressHandsTheSecretToTheTabOnceThenStopsWorking) {
   const std::string url = ps->launchUrl();
   const std::string target = url.substr(ps->origin().size());
-  // Without a cookie yet, as a browser opening the address has none.
+  // Without a session yet, as a browser opening the address has none.
   auto r = send(raw("GET", target, "Sec-Fetch-Site: none\r\n", "", true, false));
-  EXPECT_EQ(r.status, 303);
-  EXPECT_EQ(r.header("Location"), "/");
+  EXPECT_EQ(r.status, 200);
   expectGuardHeaders(r);
-  const std::string setCookie = r.header("Set-Cookie");
-  EXPECT_EQ(setCookie.rfind(cookie() + ";", 0), 0u) << setCookie;
-  for (const char* attr : {"HttpOnly", "SameSite=Strict", "Path=/"})
-    EXPECT_NE(setCookie.find(attr), std::string::npos) << attr;
-
-  // The cookie it set opens the page.
-  EXPECT_EQ(send(raw("GET", "/", "Cookie: " + setCookie.substr(0, setCookie.find(';')) + "\r\n", "", true, false)).status, 200);
+  EXPECT_EQ(r.header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(r.header("Cache-Control"), "no-store");
+  EXPECT_FALSE(r.has("Set-Cookie"));
+  EXPECT_FALSE(r.has("Location")) << "the secret stays out of every address";
+  EXPECT_EQ(r.body,
+            "<!doctype html><meta charset=\"utf-8\"><title>Fadenschachtel</title><script>" + ps->sessionScript() +
+                "location.replace(\"/\")</script>\n");
 
   auto again = send(raw("GET", target, "", "", true, false));
   EXPECT_EQ(again.status, 403);
-  EXPECT_FALSE(again.has("Set-Cookie"));
+  EXPECT_EQ(again.body.find(ps->secret()), std::string::npos);
 
   // A guessed or a HEAD-probed token does not work, and does not use up the real one.
   const std::string fresh = ps->launchUrl().substr(ps->origin().size());
   EXPECT_EQ(send(raw("GET", "/start/" + std::string(64, 'a'), "", "", true, false)).status, 403);
   EXPECT_EQ(send(raw("HEAD", fresh, "", "", true, false), true).status, 403);
-  EXPECT_EQ(send(raw("GET", fresh, "", "", true, false)).status, 303);
+  EXPECT_EQ(send(raw("GET", fresh, "", "", true, false)).status, 200);
   // The launch address still needs the right Host.
   const std::string third = ps->launchUrl().substr(ps->origin().size());
   EXPECT_EQ(send(raw("GET", third, "Host: evil.example:" + std::to_string(ps->port()) + "\r\n", "", false, false)).status, 403);
@@ -238,8 +255,8 @@ TEST_F(PageServer, DataOverTheLimitSentInFullClosesTheConnectionAfterTheReply) {
   // 30 MiB announced: the server reads just past 20 MiB, answers, and must not read the rest as a new request.
   Conn c(ps->port());
   const std::size_t size = 30 * 1024 * 1024;
-  ASSERT_TRUE(c.send("PUT /api/data HTTP/1.1\r\nHost: " + hostHeader() + "\r\nCookie: " + cookie() +
-                     "\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n"));
+  ASSERT_TRUE(c.send("PUT /api/data HTTP/1.1\r\nHost: " + hostHeader() + "\r\n" + session(ps->secret()) +
+                     "Content-Length: " + std::to_string(size) + "\r\n\r\n"));
   std::thread writer([&] { c.send(std::string(size, '{')); });
   auto r = c.read();
   ASSERT_TRUE(r);

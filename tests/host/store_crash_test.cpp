@@ -265,7 +265,9 @@ TEST_F(StoreCrashTest, InjectedFailuresAbortTheSave) {
 // the previous backup stay whole.
 TEST_F(StoreCrashTest, InjectedBackupFailuresKeepThePreviousBackup) {
   if (::access("/usr/bin/fiu-run", X_OK) != 0) GTEST_SKIP() << "fiu-run is not installed (Debian package fiu-utils)";
-  const char* failures[] = {"posix/io/rw/write", "posix/io/sync/fsync", "posix/io/dir/rename"};
+  // A fixed errno: fiu otherwise picks one at random, and an EINTR is rightly retried.
+  const char* failures[] = {"posix/io/rw/write,failinfo=28", "posix/io/sync/fsync,failinfo=5",
+                            "posix/io/dir/rename,failinfo=5"};
   fs::path body = dir.string() + ".body";
   writeAll(body, "{\"persons\":[],\"n\":3}");
   const fs::path bak = data.string() + ".bak";

@@ -45,8 +45,8 @@ struct fixture : ::testing::Test {
 };
 
 const std::string closeScript =
-    R"(window.fsCloseRequested ? window.fsCloseRequested() : fetch("/api/quit", {method: "POST"}))";
-const std::string quitScript = R"(window.fsQuitNow ? window.fsQuitNow() : fetch("/api/quit", {method: "POST"}))";
+    R"(window.fsCloseRequested ? window.fsCloseRequested() : fetch("/api/quit", {method: "POST", headers: {"X-Fadenschachtel-Session": sessionStorage.getItem("fadenschachtel-session")}}))";
+const std::string quitScript = R"(window.fsQuitNow ? window.fsQuitNow() : fetch("/api/quit", {method: "POST", headers: {"X-Fadenschachtel-Session": sessionStorage.getItem("fadenschachtel-session")}}))";
 
 using CloseHandshake = fixture;
 

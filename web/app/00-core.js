@@ -16,21 +16,24 @@ const hiddenMeasures = { damen: [], herren: ['unterbrust'], kinder: ['unterbrust
 // The whole document; replaced once by the load at start.
 let data = { version: 1, persons: [], settings: {} };
 
-// Transient view state, never saved.
+// Transient view state, never saved. Every field is declared here, whichever screen uses it.
 const ui = {
-  sel: null,
-  page: 'person',
-  tab: 'overview',
-  search: '',
-  conv: { cat: 'damen' },
-  brandFilter: '',
-  mq: null,
-  helpKey: null,
-  garment: {},
-  prevPage: null,
-  helpId: null,
-  helpQuery: '',
+  sel: null,           // id of the selected person
+  page: 'person',      // 'person', 'list' or 'help'
+  tab: 'overview',     // the person page's tab: 'overview', 'measures', 'sizes', 'brands', 'convert'
+  search: '',          // the sidebar's filter text
+  conv: { cat: 'damen' }, // the converter's state
+  brandFilter: '',     // the brands tab's filter text
+  mq: null,            // the mannequin while the measures tab shows it
+  helpKey: null,       // the measure whose instructions are shown
+  helperMode: 'body',  // the measures tab's help column: 'body' (mannequin) or 'garment'
+  advisorMode: 'body', // the overview's size advisor: 'body' or 'garment'
+  garment: new Map(),  // the garment advisor's state per person id (see garmentState)
+  prevPage: null,      // the page to return to from help
+  helpId: null,        // the help topic shown
+  helpQuery: '',       // the help page's search text
 };
+Object.seal(ui);
 
 // The interface language, fixed at start ("de" or "en"); changing it reloads the page.
 let pageLang = 'de';

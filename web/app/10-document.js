@@ -67,7 +67,7 @@ function documentProblem(doc) {
 
 // Fetches and checks the document; throws an Error whose message is shown on the error screen.
 async function loadDocument() {
-  const res = await fetch('/api/data', { cache: 'no-store' });
+  const res = await api('/api/data', { cache: 'no-store' });
   const text = await res.text();
   if (!res.ok) throw new Error(text.trim() || `HTTP ${res.status}`);
   const doc = JSON.parse(text);
@@ -122,7 +122,7 @@ async function save() {
   dirty = false;
   flushedDuringSave = false;
   try {
-    const res = await fetch('/api/data', {
+    const res = await api('/api/data', {
       method: 'PUT',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(data),
@@ -140,6 +140,13 @@ async function save() {
   }
 }
 
+// Ctrl+S: the pending change goes out now instead of after the pause.
+function saveNow() {
+  clearTimeout(saveTimer);
+  saveTimer = null;
+  save();
+}
+
 // A last write for the moment the page may go away. Chromium and WebKit refuse keep-alive bodies
 // over 64 KiB, so larger documents go as a plain request, which still completes while the page
 // merely hides.
@@ -150,7 +157,7 @@ function flush() {
   dirty = false;
   if (saving) flushedDuringSave = true;
   const body = JSON.stringify(data);
-  fetch('/api/data', {
+  api('/api/data', {
     method: 'PUT',
     headers: { 'Content-Type': 'application/json' },
     body,

@@ -1,14 +1,70 @@
-// The frame: the sidebar's person list, `render` with the welcome screen and the person page,
-// the tab dispatch, the narrow-screen drawer, the one delegated click handler and the keys.
+// The frame: the screen registry, the sidebar's person list, `render` with the welcome screen and
+// the person page, the tab dispatch, the narrow-screen drawer, the one delegated click handler and
+// the keys.
+
+// ---- screen registry ---------------------------------------------------------------------------
+//
+// Every screen lives in its own file under web/app/ and joins the frame with one call made while
+// app.js loads:
+//
+//   registerScreen('sizes', {
+//     tab: true,              // a tab of the person page ('overview', 'measures', 'sizes', …)
+//     page: false,            // or a page of its own drawn without a person ('list', 'help')
+//     render(p) { … },        // markup of the screen for person p (null for a page or the converter without a person)
+//     bind(p) { … },          // listeners for what render inserted
+//     count(p) { … },         // optional: the tab's count badge
+//     actions: { 'act-name'(el, p, ev) { … } },   // `data-act` buttons, dispatched by the one click handler
+//     commands: { help(), export(), import(file), settings(), about(), quit() },  // footer and keys
+//     resize() { … },         // optional: runs on every window resize while the screen is shown
+//   });
+//
+// Files are named by their place in the join: 40-persons.js, 50-overview.js, 52-measures.js,
+// 54-sizes.js, 56-brands.js, 60-convert.js, 70-list.js, 80-help.js, 85-settings.js. A screen that
+// is not there has no entry: its tab shows an empty panel and its buttons do nothing.
+// An action or command name may be registered once only; a second registration is a programming
+// error and throws while the page loads.
+
+const SCREENS = new Map();
+const ACTIONS = new Map();
+const COMMANDS = new Map();
+
+function registerScreen(id, def) {
+  if (SCREENS.has(id)) throw new Error('screen registered twice: ' + id);
+  SCREENS.set(id, def);
+  for (const [name, fn] of Object.entries(def.actions || {})) {
+    if (ACTIONS.has(name)) throw new Error('action registered twice: ' + name);
+    ACTIONS.set(name, fn);
+  }
+  for (const [name, fn] of Object.entries(def.commands || {})) {
+    if (COMMANDS.has(name)) throw new Error('command registered twice: ' + name);
+    COMMANDS.set(name, fn);
+  }
+}
+
+function screen(id) { return SCREENS.get(id) || null; }
+
+// Runs a command of whichever screen offers it; answers false when none does.
+function runCommand(name, ...args) {
+  const fn = COMMANDS.get(name);
+  if (!fn) return false;
+  fn(...args);
+  return true;
+}
+
+function hasCommand(name) { return COMMANDS.has(name); }
+
+// The screen drawn last, so that a window resize reaches it.
+let shownScreen = null;
 
 const LOGO = '<svg class="logo" viewBox="0 0 32 32" aria-hidden="true"><path d="M11 9.5V7a5 5 0 0 1 10 0v2.5" fill="none" stroke="currentColor" stroke-width="2.6"/>' +
   '<rect x="3" y="9" width="26" height="20" rx="4" fill="currentColor"/><path d="M3 15.5h26" stroke="var(--surface)" stroke-width="2"/></svg>';
 
 const TABS = [
   { id: 'overview', label: 'Übersicht' },
-  { id: 'measures', label: 'Körpermaße' },
-  { id: 'sizes', label: 'Größen' },
-  { id: 'brands', label: 'Marken, Shops & Notizen' },
+  { id: 'measures', label: 'Körpermaße', count: (p) => Object.keys(p.measures).length },
+  // The sizes screen counts its size groups; without it only the extra sizes are known.
+  { id: 'sizes', label: 'Größen', count: (p) => p.sizes.extra.length },
+  { id: 'brands', label: 'Marken, Shops & Notizen', count: (p) => p.brands.length + p.shops.length },
   { id: 'convert', label: 'Umrechner' },
 ];
 
@@ -58,20 +114,12 @@ function render() {
   const p = person();
   const title = ui.page === 'list' ? 'Liste & Druck' : ui.page === 'help' ? 'Hilfe' : p ? p.name : 'Fadenschachtel';
   $('#mbarTitle').textContent = title;
-  if (ui.mq && ui.tab !== 'measures') {
-    if (typeof ui.mq.destroy === 'function') ui.mq.destroy();
-    ui.mq = null;
-  }
+  // The mannequin object lives on; only the measures tab may hold it.
+  if (ui.mq && (ui.page !== 'person' || currentTab() !== 'measures')) ui.mq = null;
   const main = $('#main');
-  if (ui.page === 'list') {
+  if (ui.page === 'list' || ui.page === 'help') {
     setAccent(COLORS[0]);
-    main.innerHTML = typeof renderListPage === 'function' ? renderListPage() : '';
-    return;
-  }
-  if (ui.page === 'help') {
-    setAccent(COLORS[0]);
-    main.innerHTML = typeof renderHelp === 'function' ? renderHelp() : '';
-    if (typeof bindHelp === 'function') bindHelp();
+    drawScreen(main, ui.page, p, (html) => html);
     return;
   }
   setAccent(p ? p.color : COLORS[0]);
@@ -79,16 +127,25 @@ function render() {
     renderWelcome(main);
     return;
   }
+  shownScreen = screen(currentTab());
   main.innerHTML = renderPersonPage(p);
   bindTab(p);
 }
 
+// Draws a whole-page screen (or nothing when it is not there) into the main area.
+function drawScreen(main, id, p, wrap) {
+  const sc = screen(id);
+  shownScreen = sc;
+  main.innerHTML = sc && sc.render ? wrap(sc.render(p) || '') : '';
+  if (sc && sc.bind) sc.bind(p);
+}
+
 function renderWelcome(main) {
-  if (ui.tab === 'convert' && typeof renderConvertPage === 'function') {
-    main.innerHTML = `<div class="page">${renderConvertPage(null) || ''}</div>`;
-    if (typeof bindConvert === 'function') bindConvert();
+  if (ui.tab === 'convert' && screen('convert')) {
+    drawScreen(main, 'convert', null, (html) => `<div class="page">${html}</div>`);
     return;
   }
+  shownScreen = null;
   main.innerHTML = `<div class="page center-screen welcome">${LOGO}
     <h1>Willkommen in der Fadenschachtel</h1>
     <p>Lege eine Person an und erfasse Körpermaße und Konfektionsgrößen. Alles wird automatisch gespeichert und in UK-, US-, italienische und weitere Größen umgerechnet.</p>
@@ -104,17 +161,11 @@ function renderError(message) {
     <p class="error-text">${esc(message)}</p></div>`;
 }
 
-function tabCount(p, id) {
-  if (id === 'measures') return Object.keys(p.measures).length;
-  if (id === 'brands') return p.brands.length + p.shops.length;
-  if (id === 'sizes') {
-    // The size groups come with the sizes screen; until then only the extra sizes count.
-    const groups = typeof SIZE_DEFS !== 'undefined' && Array.isArray(SIZE_DEFS)
-      ? SIZE_DEFS.filter((d) => { const v = d.big(p.sizes, p); return v !== undefined && v !== null && v !== ''; }).length
-      : 0;
-    return groups + p.sizes.extra.length;
-  }
-  return 0;
+// The badge after a tab's label: the screen's own count when it has one, else the frame's.
+function tabCount(p, t) {
+  const sc = screen(t.id);
+  if (sc && sc.count) return sc.count(p);
+  return t.count ? t.count(p) : 0;
 }
 
 function currentTab() {
@@ -128,7 +179,7 @@ function renderPersonPage(p) {
   const swatches = COLORS.map((c) =>
     `<button type="button" class="swatch" data-act="color" data-color="${c}" title="Farbe" aria-label="Farbe" aria-pressed="${c === p.color}" style="background:${c}"></button>`).join('');
   const tabs = TABS.map((t) => {
-    const n = tabCount(p, t.id);
+    const n = tabCount(p, t);
     const sel = t.id === tab;
     return `<button type="button" role="tab" class="tab" id="tab-${t.id}" data-act="tab" data-tab="${t.id}" aria-selected="${sel}" aria-controls="tabPanel" tabindex="${sel ? 0 : -1}">` +
       `${esc(t.label)}${n ? `<span class="count">${n}</span>` : ''}</button>`;
@@ -151,33 +202,19 @@ function renderPersonPage(p) {
   </div>`;
 }
 
-// Each tab's screen is drawn by its own render function; a screen not present yet shows nothing.
+// Each tab's screen is drawn by its registered render; a screen not present yet shows nothing.
 function renderTab(p) {
-  const fn = {
-    overview: typeof renderOverview === 'function' ? renderOverview : null,
-    measures: typeof renderMeasures === 'function' ? renderMeasures : null,
-    sizes: typeof renderSizes === 'function' ? renderSizes : null,
-    brands: typeof renderBrands === 'function' ? renderBrands : null,
-    convert: typeof renderConvertPage === 'function' ? renderConvertPage : null,
-  }[currentTab()];
-  return fn ? fn(p) || '' : '';
+  const sc = screen(currentTab());
+  return sc && sc.render ? sc.render(p) || '' : '';
 }
 
 function bindTab(p) {
-  const tab = currentTab();
-  const garmentShown = (tab === 'overview' && ui.advisorMode === 'garment') || (tab === 'measures' && ui.helperMode === 'garment');
-  if (garmentShown && typeof bindGarment === 'function') bindGarment(p);
   if (data.settings.lastPerson !== p.id) {
     data.settings.lastPerson = p.id;
     markDirty();
   }
-  const fn = {
-    measures: typeof bindMeasures === 'function' ? bindMeasures : null,
-    sizes: typeof bindSizes === 'function' ? bindSizes : null,
-    brands: typeof bindBrands === 'function' ? bindBrands : null,
-    convert: typeof bindConvert === 'function' ? bindConvert : null,
-  }[tab];
-  if (fn) fn(p);
+  const sc = screen(currentTab());
+  if (sc && sc.bind) sc.bind(p);
 }
 
 function scrollMainTop() { $('#main').scrollTop = 0; }
@@ -209,10 +246,7 @@ function narrow() { return root.matchMedia && root.matchMedia('(max-width: 760px
 
 // ---- actions -----------------------------------------------------------------------------------
 
-function openHelpHere() {
-  if (typeof openHelp !== 'function') return;
-  openHelp(typeof helpContext === 'function' ? helpContext() : 'start');
-}
+function openHelpHere() { runCommand('help'); }
 
 function selectPerson(id) {
   ui.sel = id;
@@ -222,32 +256,30 @@ function selectPerson(id) {
   scrollMainTop();
 }
 
-// The delegated actions by `data-act`. The screens of the other tabs and pages add their own
-// entries (apply, adv-mode, edit-brand, conv-cat, list-mode …) in their files.
-const ACTIONS = {
-  'add-person': () => addPerson(),
-  tab: (el) => { ui.tab = el.dataset.tab; render(); },
-  'edit-person': (el, p) => { if (p) editPerson(p); },
-  color: (el, p) => {
-    if (!p) return;
-    p.color = el.dataset.color;
-    markDirty();
-    render();
+// The frame's own actions; the screens register theirs in their files.
+registerScreen('frame', {
+  actions: {
+    tab: (el) => { ui.tab = el.dataset.tab; render(); },
+    color: (el, p) => {
+      if (!p) return;
+      p.color = el.dataset.color;
+      markDirty();
+      render();
+    },
+    region: (el) => {
+      data.settings.region = el.dataset.region;
+      markDirty();
+      render();
+    },
+    fav: (el, p) => {
+      if (!p) return;
+      p.fav = p.fav !== true;
+      markDirty();
+      render();
+      toast(p.fav ? 'Zu Favoriten hinzugefügt' : 'Aus Favoriten entfernt');
+    },
   },
-  region: (el) => {
-    data.settings.region = el.dataset.region;
-    markDirty();
-    render();
-  },
-  fav: (el, p) => {
-    if (!p) return;
-    p.fav = p.fav !== true;
-    markDirty();
-    render();
-    toast(p.fav ? 'Zu Favoriten hinzugefügt' : 'Aus Favoriten entfernt');
-  },
-  'del-person': (el, p) => { if (p) deletePerson(p); },
-};
+});
 
 function onClickCapture(e) {
   if (!inDesktop()) return;
@@ -260,7 +292,7 @@ function onClickCapture(e) {
   if (url.protocol !== 'http:' && url.protocol !== 'https:') return;
   e.preventDefault();
   e.stopPropagation();
-  fetch('/api/open', { method: 'POST', body: url.href }).catch(() => {});
+  api('/api/open', { method: 'POST', body: url.href }).catch(() => {});
 }
 
 function onClick(e) {
@@ -274,14 +306,11 @@ function onClick(e) {
   }
   const actEl = t.closest('[data-act]');
   if (!actEl || actEl.closest('#modal')) {
-    const kindBtn = t.closest('#npKind button');
-    if (kindBtn) {
-      $$('#npKind button').forEach((b) => b.setAttribute('aria-pressed', String(b === kindBtn)));
-    }
+    pickKind(t);
     return;
   }
-  const fn = ACTIONS[actEl.dataset.act];
-  if (fn) fn(actEl, person());
+  const fn = ACTIONS.get(actEl.dataset.act);
+  if (fn) fn(actEl, person(), e);
 }
 
 function onKeyDown(e) {
@@ -297,8 +326,7 @@ function onKeyDown(e) {
     if (!modalOpen()) openHelpHere();
   } else if (mod && key === 's') {
     e.preventDefault();
-    clearTimeout(saveTimer);
-    save();
+    saveNow();
   } else if (key === 'Escape') {
     if (navIsOpen()) { closeNav(); $('#navBtn').focus({ preventScroll: true }); }
   } else if ((key === 'ArrowRight' || key === 'ArrowLeft') && e.target.getAttribute && e.target.getAttribute('role') === 'tab') {
@@ -341,17 +369,18 @@ function attachHandlers() {
   $('#navBtn').addEventListener('click', () => (navIsOpen() ? closeNav() : openNav()));
   $('#navBackdrop').addEventListener('click', closeNav);
   $('#themeToggle').addEventListener('click', toggleTheme);
-  // Export, import, settings, about and quit come with their own screen file.
-  $('#exportBtn').addEventListener('click', () => { if (typeof exportData === 'function') exportData(); });
-  $('#settingsBtn').addEventListener('click', () => { if (typeof openSettings === 'function') openSettings(); });
-  $('#aboutBtn').addEventListener('click', () => { if (typeof about === 'function') about(); });
-  $('#quitBtn').addEventListener('click', () => { if (typeof quit === 'function') quit(); });
-  $('#importBtn').addEventListener('click', () => { if (typeof importData === 'function') $('#importFile').click(); });
+  // Export, import, settings, about and quit are commands of their own screen file.
+  $('#exportBtn').addEventListener('click', () => runCommand('export'));
+  $('#settingsBtn').addEventListener('click', () => runCommand('settings'));
+  $('#aboutBtn').addEventListener('click', () => runCommand('about'));
+  $('#quitBtn').addEventListener('click', () => runCommand('quit'));
+  $('#importBtn').addEventListener('click', () => { if (hasCommand('import')) $('#importFile').click(); });
   $('#importFile').addEventListener('change', (e) => {
     const file = e.target.files && e.target.files[0];
     e.target.value = '';
-    if (file && typeof importData === 'function') importData(file);
+    if (file) runCommand('import', file);
   });
+  root.addEventListener('resize', () => { if (shownScreen && shownScreen.resize) shownScreen.resize(); });
   root.addEventListener('pagehide', flush);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') flush();

@@ -8,6 +8,14 @@ function kindPicker(current) {
     <div class="seg" id="npKind" role="group" aria-labelledby="npKindLabel">${buttons}</div></div>`;
 }
 
+// The kind picker's buttons are plain toggles inside the dialog; the frame's click handler hands
+// every click that is no `data-act` action here.
+function pickKind(target) {
+  const kindBtn = target.closest('#npKind button');
+  if (!kindBtn) return;
+  $$('#npKind button').forEach((b) => b.setAttribute('aria-pressed', String(b === kindBtn)));
+}
+
 function chosenKind() {
   const b = $('#npKind button[aria-pressed="true"]');
   return b ? b.dataset.kind : 'damen';
@@ -87,3 +95,11 @@ async function deletePerson(p) {
   markDirty();
   render();
 }
+
+registerScreen('persons', {
+  actions: {
+    'add-person': () => addPerson(),
+    'edit-person': (el, p) => { if (p) editPerson(p); },
+    'del-person': (el, p) => { if (p) deletePerson(p); },
+  },
+});

@@ -3,7 +3,7 @@
 // This part stays last: it closes the closure that 00-core.js opens.
 
 async function fetchInfo() {
-  const res = await fetch('/api/info', { cache: 'no-store' });
+  const res = await api('/api/info', { cache: 'no-store' });
   if (!res.ok) throw new Error('HTTP ' + res.status);
   return res.json();
 }

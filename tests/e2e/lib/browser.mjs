@@ -48,7 +48,9 @@ export async function openPage(browser, { document, args, viewport = { width: 12
     },
   };
   try {
+    // The launch address hands the tab its session and replaces itself with the page.
     await page.goto(prog.launchUrl);
+    await page.waitForURL(prog.origin + '/');
     if (waitReady) await waitStarted(page);
   } catch (e) {
     await s.close();

@@ -68,22 +68,26 @@ export async function startProgram({ document, args = [], env = {} } = {}) {
   return prog;
 }
 
-// Redeems the one-time launch address outside a browser and answers the session cookie
-// ("name=value"), for tests that talk HTTP to the page API directly. The launch address
-// stops working afterwards, so a test uses either this or a browser, not both.
-export async function sessionCookie(prog) {
+export const SESSION_HEADER = 'x-fadenschachtel-session';
+
+// Redeems the one-time launch address outside a browser and answers the session header as a
+// headers object ({ 'x-fadenschachtel-session': secret }), for tests that talk HTTP to the page
+// API directly. The launch address stops working afterwards, so a test uses either this or a
+// browser, not both.
+export async function sessionHeader(prog) {
   const res = await fetch(prog.launchUrl, { redirect: 'manual' });
-  const set = res.headers.get('set-cookie');
-  if (!set) throw new Error(`launch address set no cookie (status ${res.status})`);
-  return set.split(';')[0];
+  const page = await res.text();
+  const m = /sessionStorage\.setItem\("fadenschachtel-session","([0-9a-f]{64})"\)/.exec(page);
+  if (!res.ok || !m) throw new Error(`launch address gave no session (status ${res.status}): ${page.slice(0, 200)}`);
+  return { [SESSION_HEADER]: m[1] };
 }
 
-// fetch() against the page server with the session cookie; `path` starts with "/".
-export function apiClient(prog, cookie) {
+// fetch() against the page server with the session header; `path` starts with "/".
+export function apiClient(prog, session) {
   return (path, init = {}) => fetch(prog.origin + path, {
     ...init,
     redirect: 'manual',
-    headers: { cookie, ...(init.headers || {}) },
+    headers: { ...session, ...(init.headers || {}) },
   });
 }
 
