@@ -8,14 +8,14 @@ namespace {
 
 enum class kind { integer, text, flag };
 
-struct optionDef {
+struct OptionDef {
   std::string_view name;
   kind type;
   std::string_view valueName;
   std::string_view help;
 };
 
-constexpr optionDef defs[] = {
+constexpr OptionDef defs[] = {
     {"port", kind::integer, "Zahl", "Basis-Port; die WLAN-Freigabe fürs Handy nutzt Port+1 (Standard 8765)"},
     {"data", kind::text, "Pfad", "Pfad zur Datendatei (Standard: fadenschachtel.json neben der .exe)"},
     {"quit", kind::flag, "", "Laufende Fadenschachtel sauber beenden (z. B. vor dem Überschreiben der .exe)"},
@@ -29,7 +29,7 @@ constexpr optionDef defs[] = {
      "Fenster für automatische Tests durch WebKitWebDriver freigeben; läuft neben einem offenen Fenster"},
 };
 
-const optionDef* findDef(std::string_view name) {
+const OptionDef* findDef(std::string_view name) {
   for (const auto& d : defs)
     if (d.name == name) return &d;
   return nullptr;
@@ -54,8 +54,8 @@ std::optional<int> parsePort(std::string_view v) {
   return n;
 }
 
-parseOutcome failure(std::string line) {
-  parseOutcome out;
+ParseOutcome failure(std::string line) {
+  ParseOutcome out;
   out.status = exitUsage;
   out.message = std::move(line) + "\n" + usage();
   return out;
@@ -79,10 +79,10 @@ std::string usage() {
   return s;
 }
 
-parseOutcome parseCommandLine(const std::vector<std::string>& args) {
-  parseOutcome out;
+ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
+  ParseOutcome out;
   out.run = true;
-  options& o = out.opts;
+  Options& o = out.opts;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view a = args[i];
     if (a.size() < 2 || a[0] != '-') break;  // first non-option ("-" alone included)
@@ -101,11 +101,11 @@ parseOutcome parseCommandLine(const std::vector<std::string>& args) {
       value = body.substr(eq + 1);
     }
     if (name == "h" || name == "help") {
-      parseOutcome help;
+      ParseOutcome help;
       help.message = usage();
       return help;
     }
-    const optionDef* def = findDef(name);
+    const OptionDef* def = findDef(name);
     if (!def) return failure("unbekannte Option: -" + std::string(name));
 
     if (def->type == kind::flag) {

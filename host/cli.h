@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-struct options {
+struct Options {
   int port = 8765;       // the share server wants port + 1
   std::string data;      // empty: defaultDataPath()
   bool quit = false;     // only ask a running instance to end
@@ -14,19 +14,19 @@ struct options {
   bool automation = false; // WebKitWebDriver may drive the window; no single-instance lock
 };
 
-enum exitStatus { exitOk = 0, exitFailure = 1, exitUsage = 2 };
+enum ExitStatus { exitOk = 0, exitFailure = 1, exitUsage = 2 };
 
-struct parseOutcome {
+struct ParseOutcome {
   bool run = false;     // false: end at once with `status`, after writing `message` to stderr
   int status = exitOk;
   std::string message;  // error line and/or usage listing
-  options opts;
+  Options opts;
 };
 
 // Parses the arguments after the program path. One or two leading dashes; a value after "=" or
 // as the next argument; a switch takes no next argument but accepts "=true"/"=false".
 // Parsing stops after "--" or at the first argument that is not an option.
-parseOutcome parseCommandLine(const std::vector<std::string>& args);
+ParseOutcome parseCommandLine(const std::vector<std::string>& args);
 
 // Every option with its help text.
 std::string usage();

@@ -1,5 +1,6 @@
 // Start-up: parse the command line, open the store, wire the host services, the page API and
-// the page server together, and run the window shell until the window has closed.
+// the page server together, run the window shell until the window has closed, and end the run
+// in its shutdown order.
 #include <signal.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/error_report.h"
 #include "platform/paths.h"
 #include "platform/running_marker.h"
+#include "scheduler.h"
 #include "shell/gtk_shell.h"
 #include "shell/headless_shell.h"
 #include "store.h"
@@ -31,29 +33,60 @@ std::string absolute(const std::string& path) {
   return ec ? path : p.lexically_normal().string();
 }
 
+// Everything one run owns. Start-up fills it in the order the parts need each other; shutdown()
+// ends it in the order that loses nothing: the page's requests under way (a save) finished and
+// answered, the share server closed, the timers stopped so that none fires into a part being
+// taken down, and the store closed last.
+struct HostRun {
+  std::unique_ptr<Store> store;
+  Scheduler timers;
+  std::unique_ptr<windowHost> services;
+  std::unique_ptr<server> api;
+  std::unique_ptr<pageServer> page;
+
+  HostRun() = default;
+  HostRun(const HostRun&) = delete;
+  HostRun& operator=(const HostRun&) = delete;
+  ~HostRun() { shutdown(); }
+
+  void shutdown() {
+    if (page) page->close();
+    if (api) api->share->close();
+    timers.stop();
+    page.reset();
+    api.reset();
+    services.reset();
+    store.reset();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const parseOutcome parsed = parseCommandLine(args);
+  const ParseOutcome parsed = parseCommandLine(args);
   if (!parsed.run) {
     std::fputs(parsed.message.c_str(), stderr);
     return parsed.status;
   }
-  const options& opt = parsed.opts;
+  const Options& opt = parsed.opts;
   // Only the GTK shell can reach a running window, so a -quit launch never runs headless.
   const bool headless = opt.headless && !opt.quit;
   ::signal(SIGPIPE, SIG_IGN);
   if (!headless) setErrorBox(gtkErrorBox);
 
+  HostRun run;
   auto store = NewStore(opt.data.empty() ? defaultDataPath() : opt.data);
   if (!store) fatal("Datendatei: %v", store.error().message);
+  run.store = std::move(store.value());
 
-  // Lives to the end of the process: the delayed quit and icon tasks may still refer to it.
-  auto* services = new windowHost();
-  auto* api = newServer(*store.value(), opt.port + 1).release();
-  api->host = services;
-  api->buildDate = effectiveBuildDate();
+  run.services = std::make_unique<windowHost>(std::chrono::steady_clock::now, run.timers.runAfter());
+  run.api = newServer(*run.store, opt.port + 1);
+  run.api->host = run.services.get();
+  run.api->buildDate = effectiveBuildDate();
+  run.api->after = run.timers.runAfter();
+  shareHub* share = run.api->share.get();
+  run.timers.every(shareHub::kCleanupEvery, [share] { share->cleanup(); });
 
   if (opt.quit) {
     if (!runningElsewhere()) return exitOk;
@@ -63,35 +96,40 @@ int main(int argc, char** argv) {
     markRunning();
   }
 
-  auto page = pageServer::start(*api);
+  auto page = pageServer::start(*run.api);
   if (!page) fatal(startFailure, page.error().message);
+  run.page = std::move(page.value());
 
+  windowHost* services = run.services.get();
   windowOptions w;
-  w.origin = page.value()->origin();
+  w.origin = run.page->origin();
   w.url = w.origin + "/";
-  w.secret = page.value()->secret();
-  w.startScript = page.value()->sessionScript();
-  if (headless) w.launchUrl = page.value()->launchUrl();
+  w.secret = run.page->secret();
+  w.startScript = run.page->sessionScript();
+  if (headless) w.launchUrl = run.page->launchUrl();
   w.args = args;
   w.quitOnly = opt.quit;
   w.automation = opt.automation && !opt.quit;
   w.onStart = [services](shellContext& ctx) { services->onStart(ctx); };
   w.onPageReady = [services](shellContext& ctx) { services->onPageReady(ctx); };
   w.beforeClose = [services](shellContext& ctx) { return services->beforeClose(ctx); };
-  w.onShutdown = [api](shellContext&) { api->share->close(); };
+  w.onShutdown = [share](shellContext&) { share->close(); };
   w.onSecondInstance = [services](const std::vector<std::string>& a, const std::string& cwd) {
     services->onSecondInstance(a, cwd);
   };
+  // SIGTERM, SIGINT and SIGHUP end the window as a -quit launch does: the page is asked to save
+  // and quit, and the program quits 3 seconds later at the latest.
+  w.onStopSignal = [services] { services->requestQuit(); };
   // As /api/quit does: the host quits 200 ms later.
-  w.pageQuit = [services] { runAfter(std::chrono::milliseconds(200), [services] { services->Quit(); }); };
+  RunAfter later = run.timers.runAfter();
+  w.pageQuit = [services, later] { later(std::chrono::milliseconds(200), [services] { services->Quit(); }); };
 
   auto sh = headless ? newHeadlessShell(opt.savedir.empty() ? "" : absolute(opt.savedir)) : newGtkShell();
   auto ran = sh->run(std::move(w));
   if (!ran) fatal(startFailure, ran.error().message);
 
-  page.value()->close();
+  run.shutdown();
   std::fflush(stdout);
   std::fflush(stderr);
-  // Leave without destructors: request and timer threads may still hold the objects above.
-  std::_Exit(exitOk);
+  return exitOk;
 }

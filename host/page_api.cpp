@@ -1,7 +1,7 @@
 #include "page_api.h"
 
+#include <algorithm>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "http/url.h"
@@ -91,7 +91,10 @@ long long millisSinceEpoch(std::chrono::system_clock::time_point t) {
 
 std::string safeName(std::string_view name, std::string_view fallback) {
   const std::string_view t = trimSpace(name);
-  if (t.empty() || t.size() > 120 || t.find_first_of("\"/\\:*?<>|\r\n") != std::string_view::npos)
+  // Control bytes too: a NUL would cut the name that reaches the file system short of the one
+  // the reply names.
+  const bool control = std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (t.empty() || t.size() > 120 || control || t.find_first_of("\"/\\:*?<>|") != std::string_view::npos)
     return std::string(fallback);
   return std::string(t);
 }
@@ -102,34 +105,50 @@ std::unique_ptr<server> newServer(Store& store, int wantSharePort) {
   return std::make_unique<server>(store, newShareHub(wantSharePort));
 }
 
+const server::Route* server::findRoute(std::string_view path) {
+  static const Route routes[] = {
+      {"/api/ping", kOtherLimit, false, &server::ping},
+      {"/api/share", kShareLimit, false, &server::share_},
+      {"/api/bye", kOtherLimit, false, &server::bye},
+      {"/api/quit", kOtherLimit, false, &server::quit},
+      {"/api/close-ack", kOtherLimit, false, &server::closeAck},
+      {"/api/open", kOpenLimit, false, &server::open},
+      {"/api/savefile", kSaveFileLimit, true, &server::saveFile},
+      {"/api/info", kOtherLimit, false, &server::info},
+      {"/api/data", kDataLimit, false, &server::data},
+  };
+  for (const auto& r : routes)
+    if (r.path == path) return &r;
+  return nullptr;
+}
+
 std::size_t server::bodyLimit(const Request& head) const {
-  const std::string path = head.path();
-  if (path == "/api/share") return kShareLimit;
-  if (path == "/api/savefile") return kSaveFileLimit;
-  if (path == "/api/open") return kOpenLimit;
-  if (path == "/api/data") return kDataLimit;
-  return kOtherLimit;
+  const Route* r = findRoute(head.path());
+  return r ? r->bodyLimit : kOtherLimit;
+}
+
+bool server::waitsForUser(const Request& head) {
+  const Route* r = findRoute(head.path());
+  return r && r->waitsForUser;
 }
 
 Response server::api(Request& req) {
-  const std::string path = req.path();
-  if (path == "/api/ping") {
-    Response r;
-    r.body = "fadenschachtel-ok";
-    return r;
-  }
-  if (path == "/api/share") return share_(req);
-  if (path == "/api/bye") return noContent();
-  if (path == "/api/quit") return quit(req);
-  if (path == "/api/close-ack") {
-    if (host) host->CloseAck();
-    return noContent();
-  }
-  if (path == "/api/open") return open(req);
-  if (path == "/api/savefile") return saveFile(req);
-  if (path == "/api/info") return info(req);
-  if (path == "/api/data") return data(req);
-  return textError(404, "404 page not found");
+  const Route* r = findRoute(req.path());
+  if (!r) return textError(404, "404 page not found");
+  return (this->*r->handle)(req);
+}
+
+Response server::ping(Request&) {
+  Response r;
+  r.body = "fadenschachtel-ok";
+  return r;
+}
+
+Response server::bye(Request&) { return noContent(); }
+
+Response server::closeAck(Request&) {
+  if (host) host->CloseAck();
+  return noContent();
 }
 
 Response server::share_(Request& req) {
@@ -156,11 +175,12 @@ Response server::quit(Request& req) {
   Response r = noContent();
   // The wait starts only once the reply is out, so the page sees its answer before the window goes.
   ::host* h = host;
-  r.afterWrite = [h] {
-    std::thread([h] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      if (h) h->Quit();
-    }).detach();
+  r.afterWrite = [h, later = after] {
+    if (!h) return;
+    if (later)
+      later(std::chrono::milliseconds(200), [h] { h->Quit(); });
+    else
+      h->Quit();
   };
   return r;
 }

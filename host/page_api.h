@@ -7,22 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "host.h"
 #include "http/message.h"
 #include "lan_addrs.h"
 #include "result.h"
+#include "scheduler.h"
 #include "share_hub.h"
 
 class Store;
-
-class host {  // what the page API needs from the host services
- public:
-  virtual ~host() = default;
-  virtual void CloseAck() = 0;
-  virtual void OpenURL(const std::string& url) = 0;
-  virtual void Quit() = 0;
-  virtual Result<std::string> SaveFile(const std::string& name, const std::string& bytes) = 0;  // "" = cancelled
-  virtual std::string Shell() = 0;
-};
 
 class server {
  public:
@@ -32,11 +24,13 @@ class server {
   ::host* host = nullptr;  // set by start-up right after newServer
   std::unique_ptr<shareHub> share;
   std::string buildDate;  // effectiveBuildDate(), set by start-up
+  RunAfter after;         // the timers (the delayed quit), set by start-up
   // Where /api/share finds the addresses a phone can reach; tests put their own list here.
   std::function<std::vector<lanAddr>()> addrs = [] { return lanAddrs(); };
 
-  http::Response api(http::Request& req);                  // the router of the nine routes
-  std::size_t bodyLimit(const http::Request& head) const;  // per-route read limit
+  http::Response api(http::Request& req);                   // the router of the nine routes
+  std::size_t bodyLimit(const http::Request& head) const;   // per-route read limit
+  static bool waitsForUser(const http::Request& head);      // the route shows a dialog
 
   static constexpr std::size_t kShareLimit = 8 * 1024 * 1024;
   static constexpr std::size_t kSaveFileLimit = 50 * 1024 * 1024;
@@ -46,8 +40,22 @@ class server {
   static constexpr std::size_t kOtherLimit = 64 * 1024;
 
  private:
+  // One row of the route table that the dispatch, the body limits and the server's choice of
+  // thread all read: the exact path, how much body to read, whether the handler waits for the
+  // user, and the handler.
+  struct Route {
+    std::string_view path;
+    std::size_t bodyLimit;
+    bool waitsForUser;
+    http::Response (server::*handle)(http::Request&);
+  };
+  static const Route* findRoute(std::string_view path);
+
+  http::Response ping(http::Request& req);
   http::Response share_(http::Request& req);
+  http::Response bye(http::Request& req);
   http::Response quit(http::Request& req);
+  http::Response closeAck(http::Request& req);
   http::Response open(http::Request& req);
   http::Response saveFile(http::Request& req);
   http::Response info(http::Request& req);
@@ -55,4 +63,6 @@ class server {
 };
 
 std::unique_ptr<server> newServer(Store& store, int wantSharePort);
+// The name trimmed, when it is 1 to 120 bytes long without control bytes or any of "/\:*?<>|;
+// otherwise the fallback.
 std::string safeName(std::string_view name, std::string_view fallback);

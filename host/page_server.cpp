@@ -7,18 +7,13 @@
 #include "http/server.h"
 #include "page_api.h"
 #include "platform/random.h"
+#include "text.h"
 
 namespace {
 
 constexpr std::string_view kLaunchPrefix = "/start/";
 // No script or style rules: the page's own classic scripts and inline styles must run.
 constexpr std::string_view kCsp = "frame-ancestors 'none'";
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Takes the same time for every text of the same length, so the secret cannot be guessed byte by byte.
 bool sameSecret(std::string_view a, std::string_view b) {
@@ -58,8 +53,9 @@ Result<std::unique_ptr<pageServer>> pageServer::start(server& api) {
     if (!self->refusal(head).empty() || !self->hasSession(head)) return 0;
     return self->api_.bodyLimit(head);
   };
-  // The save dialog waits for the user; the page files never block.
+  // The page API waits for the disk, the save dialog for the user; the page files never block.
   o.mayBlock = [](const http::Request& head) { return head.path().rfind("/api/", 0) == 0; };
+  o.waitsForUser = [](const http::Request& head) { return server::waitsForUser(head); };
   auto srv = http::Server::listen(std::move(o));
   if (!srv) return srv.error();
   ps->http_ = std::move(srv.value());
@@ -104,17 +100,17 @@ http::Response pageServer::handle(http::Request& req) {
 
 std::string pageServer::refusal(const http::Request& req) const {
   const std::string port = std::to_string(port_);
-  const std::string host = lower(req.header("host"));
+  const std::string host = asciiLower(req.header("host"));
   if (port_ == 0 || (host != "127.0.0.1:" + port && host != "localhost:" + port))
     return "Zugriff verweigert: unbekannter Host";
   // No cross-origin access is ever granted, so a preflight has nothing to ask.
   if (req.method == "OPTIONS") return "Zugriff verweigert: Methode nicht erlaubt";
   if (req.hasHeader("sec-fetch-site")) {
-    const std::string site = lower(req.header("sec-fetch-site"));
+    const std::string site = asciiLower(req.header("sec-fetch-site"));
     if (site != "same-origin" && site != "none") return "Zugriff verweigert: fremde Seite";
   }
   if (req.method != "GET" && req.method != "HEAD" && req.hasHeader("origin")) {
-    const std::string origin = lower(req.header("origin"));  // "null" is foreign too
+    const std::string origin = asciiLower(req.header("origin"));  // "null" is foreign too
     if (origin != "http://127.0.0.1:" + port && origin != "http://localhost:" + port)
       return "Zugriff verweigert: fremde Seite";
   }
@@ -122,7 +118,7 @@ std::string pageServer::refusal(const http::Request& req) const {
 }
 
 bool pageServer::hasSession(const http::Request& req) const {
-  const std::string name = lower(kSessionHeader);
+  const std::string name = asciiLower(kSessionHeader);
   const std::string* value = nullptr;
   for (const auto& [k, v] : req.headers) {
     if (k != name) continue;

@@ -26,22 +26,12 @@ std::string stripSaveBar(std::string_view page) {
   return out;
 }
 
-shareHub::shareHub(int wantPort, Clock now, bool runJanitor) : wantPort_(wantPort), now_(std::move(now)) {
-  if (runJanitor) janitor_ = std::thread([this] { janitor(); });
-}
+shareHub::shareHub(int wantPort, Clock now) : wantPort_(wantPort), now_(std::move(now)) {}
 
-shareHub::~shareHub() {
-  {
-    std::lock_guard lock(janitorMu_);
-    stopping_ = true;
-  }
-  janitorWake_.notify_all();
-  if (janitor_.joinable()) janitor_.join();
-  close();
-}
+shareHub::~shareHub() { close(); }
 
 std::unique_ptr<shareHub> newShareHub(int wantPort) {
-  return std::make_unique<shareHub>(wantPort, [] { return std::chrono::system_clock::now(); }, true);
+  return std::make_unique<shareHub>(wantPort, [] { return std::chrono::system_clock::now(); });
 }
 
 Result<void> shareHub::startLocked() {
@@ -74,16 +64,16 @@ std::unique_ptr<http::Server> shareHub::stopIfIdleLocked() {
   return std::move(srv_);
 }
 
-Result<shareAdded> shareHub::add(std::string html, std::string name) {
+Result<ShareAdded> shareHub::add(std::string html, std::string name) {
   auto token = randomToken();
   if (!token) return token.error();
-  auto item = std::make_shared<shareItem>(
-      shareItem{std::make_shared<const std::string>(std::move(html)), std::move(name), now_() + kValidity});
+  auto item = std::make_shared<ShareItem>(
+      ShareItem{std::make_shared<const std::string>(std::move(html)), std::move(name), now_() + kValidity});
   std::lock_guard lock(mu_);
   if (!srv_)
     if (auto r = startLocked(); !r) return r.error();
   items_[token.value()] = item;
-  return shareAdded{std::move(token.value()), port_, item->expires};
+  return ShareAdded{std::move(token.value()), port_, item->expires};
 }
 
 void shareHub::revoke(const std::string& token) {
@@ -117,15 +107,6 @@ void shareHub::cleanup() {
   if (stopped) stopped->close();
 }
 
-void shareHub::janitor() {
-  std::unique_lock lock(janitorMu_);
-  while (!janitorWake_.wait_for(lock, kCleanupEvery, [this] { return stopping_; })) {
-    lock.unlock();
-    cleanup();
-    lock.lock();
-  }
-}
-
 uint16_t shareHub::listeningPort() {
   std::lock_guard lock(mu_);
   return srv_ ? port_ : 0;
@@ -144,7 +125,7 @@ http::Response shareHub::serve(const http::Request& req) {
     return http::textError(404, "404 page not found");
   const std::string token = path.substr(prefix.size());
 
-  std::shared_ptr<const shareItem> item;
+  std::shared_ptr<const ShareItem> item;
   {
     std::lock_guard lock(mu_);
     if (auto it = items_.find(token); it != items_.end()) {

@@ -2,7 +2,6 @@
 // The phone-share server: keeps shared phone pages under random tokens for 15 minutes and
 // serves them on all addresses while at least one page is shared.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,7 +9,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "http/message.h"
 #include "result.h"
@@ -19,7 +17,7 @@ namespace http {
 class Server;
 }
 
-struct shareAdded {
+struct ShareAdded {
   std::string token;
   uint16_t port = 0;
   std::chrono::system_clock::time_point expires;
@@ -31,14 +29,14 @@ class shareHub {
   static constexpr auto kValidity = std::chrono::minutes(15);
   static constexpr auto kCleanupEvery = std::chrono::seconds(20);
 
-  // runJanitor false: no cleanup task; tests call cleanup() themselves.
-  shareHub(int wantPort, Clock now, bool runJanitor);
-  ~shareHub();  // stops the cleanup task and the listener
+  // The cleanup task is the owner's: it calls cleanup() every kCleanupEvery on its timers.
+  shareHub(int wantPort, Clock now);
+  ~shareHub();  // stops the listener
   shareHub(const shareHub&) = delete;
   shareHub& operator=(const shareHub&) = delete;
 
   // Stores the page under a new token, starting the listener when none runs.
-  Result<shareAdded> add(std::string html, std::string name);
+  Result<ShareAdded> add(std::string html, std::string name);
   // Drops the token's page (an unknown token changes nothing); the last one stops the listener.
   void revoke(const std::string& token);
   // Drops every page and stops the listener.
@@ -46,6 +44,7 @@ class shareHub {
   // The listener's handler.
   http::Response serve(const http::Request& req);
   // One pass of the cleanup task: drops expired pages, stops the listener when none is left.
+  // Any thread.
   void cleanup();
 
   // The port of the running listener, or 0 when none runs.
@@ -54,7 +53,7 @@ class shareHub {
   void setHeaderDeadline(std::chrono::milliseconds d);
 
  private:
-  struct shareItem {
+  struct ShareItem {
     std::shared_ptr<const std::string> html;  // shared with the replies being written
     std::string name;
     std::chrono::system_clock::time_point expires;
@@ -64,24 +63,18 @@ class shareHub {
   // Takes the server out when no page is left; the caller closes it after releasing the lock,
   // because closing waits for the connections, and a connection may be waiting for the lock.
   std::unique_ptr<http::Server> stopIfIdleLocked();
-  void janitor();
 
   const int wantPort_;
   const Clock now_;
 
   std::mutex mu_;  // guards the fields below
-  std::map<std::string, std::shared_ptr<const shareItem>> items_;
+  std::map<std::string, std::shared_ptr<const ShareItem>> items_;
   std::unique_ptr<http::Server> srv_;
   uint16_t port_ = 0;
   std::chrono::milliseconds headerDeadline_ = std::chrono::seconds(10);
-
-  std::mutex janitorMu_;
-  std::condition_variable janitorWake_;
-  bool stopping_ = false;
-  std::thread janitor_;
 };
 
-// The state with the system clock and its cleanup task running.
+// The state with the system clock.
 std::unique_ptr<shareHub> newShareHub(int wantPort);
 // The page without the stretch from "<!--savebar-->" to "<!--/savebar-->", markers included.
 std::string stripSaveBar(std::string_view page);

@@ -1,76 +1,17 @@
 #include "store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "canonical_json.h"
 #include "json_reader.h"
-#include "platform/random.h"
+#include "platform/posix_io.h"
+#include "text.h"
 
 namespace {
-
-std::string errnoText(int err) {
-  char buf[256];
-  // GNU strerror_r: answers a pointer that may or may not be buf.
-  return strerror_r(err, buf, sizeof buf);
-}
-
-Error sysError(const std::string& what, int err) { return Error{what + ": " + errnoText(err)}; }
-
-// The folder part of a cleaned absolute path.
-std::string folderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == 0 || slash == std::string::npos) return "/";
-  return path.substr(0, slash);
-}
-
-// Reads the whole file; answers false with errno set on failure.
-bool readFile(const std::string& path, std::string& out) {
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      errno = err;
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
-// Writes all of data, continuing after short writes and interrupted calls.
-// Answers 0 or the errno of the failure.
-int writeAll(int fd, std::string_view data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;  // no progress and no reason: give up rather than spin
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
 
 // Creates every missing folder of dir with mode 0755.
 Result<void> makeFolders(const std::string& dir) {
@@ -93,18 +34,12 @@ Result<void> makeFolders(const std::string& dir) {
   return {};
 }
 
-bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 const char kPersonsMissing[] = "ungültige Daten: Feld \"persons\" fehlt";
+
+// Following a symlink could read or overwrite a file elsewhere; the user has to mend it by hand.
+Error symlinkRefused(const std::string& path) {
+  return Error{"Datei " + path + " ist eine symbolische Verknüpfung; Fadenschachtel liest und schreibt nur eine gewöhnliche Datei"};
+}
 
 }  // namespace
 
@@ -180,6 +115,8 @@ Result<std::unique_ptr<Store>> NewStore(const std::string& path) {
   if (!abs) return abs.error();
   auto made = makeFolders(folderOf(*abs));
   if (!made) return made.error();
+  // Files of saves that a crash or kill cut short hold personal data that nobody will read.
+  removeStaleTempFiles(folderOf(*abs));
   return std::make_unique<Store>(*abs);
 }
 
@@ -187,9 +124,9 @@ Result<std::string> Store::Load() {
   std::string bytes;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!readFile(path_, bytes)) {
-      int err = errno;
+    if (int err = readRegularFile(path_, bytes)) {
       if (err == ENOENT) return std::string(kEmptyDocument);
+      if (err == ELOOP) return symlinkRefused(path_);
       return sysError("Datei " + path_ + " kann nicht gelesen werden", err);
     }
   }
@@ -206,67 +143,15 @@ Result<void> Store::Save(std::string_view body) {
 }
 
 Result<void> Store::replace(const std::string& text) {
-  // Create the temporary file beside the data file, so the rename stays on one file system.
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    auto random = randomHex(8);
-    if (!random) return random.error();
-    tmp = dir_ + "/.fadenschachtel-" + *random + ".tmp";
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno != EEXIST || attempt >= 10)) {
-      int err = errno;
-      return sysError("Temporäre Datei in " + dir_ + " kann nicht angelegt werden", err);
-    }
-  }
-  auto discard = [&tmp](const std::string& what, int err) {
-    ::unlink(tmp.c_str());
-    return sysError(what, err);
-  };
-  if (int err = writeAll(fd, text)) {
-    ::close(fd);
-    return discard("Temporäre Datei " + tmp + " kann nicht geschrieben werden", err);
-  }
-  // Without this flush a power loss after the rename can leave an empty data file. A failed
-  // fsync is never retried: the kernel may already have dropped the dirty pages.
-  if (::fsync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    return discard("Temporäre Datei " + tmp + " kann nicht auf den Datenträger geschrieben werden", err);
-  }
-  if (::close(fd) != 0) {
-    int err = errno;
-    return discard("Temporäre Datei " + tmp + " kann nicht geschlossen werden", err);
-  }
-
-  // The backup holds the same personal data as the data file, hence owner-only. Its
-  // failures never stop a save.
+  // The backup goes first, through a file of its own: a failure leaves the previous backup
+  // whole, and a crash at any point leaves the data file and the backup each one whole earlier
+  // document. It holds the same personal data as the data file, hence owner-only. Its failures
+  // never stop a save.
   std::string previous;
-  if (readFile(path_, previous)) {
-    std::string backup = path_ + ".bak";
-    int bfd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (bfd >= 0) {
-      ::fchmod(bfd, 0600);  // mends a backup left with a wider mode
-      writeAll(bfd, previous);
-      ::close(bfd);
-    }
-  }
-
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    int err = errno;
-    return discard("Datei " + path_ + " kann nicht ersetzt werden", err);
-  }
-  // The rename itself is only durable once the folder's entry is on disk.
-  int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) {
-    int err = errno;
-    return sysError("Ordner " + dir_ + " kann nicht geöffnet werden", err);
-  }
-  int err = ::fsync(dfd) != 0 ? errno : 0;
-  ::close(dfd);
-  // Some file systems cannot flush a folder (EINVAL); there is nothing more to do then.
-  if (err != 0 && err != EINVAL) {
-    return sysError("Ordner " + dir_ + " kann nicht auf den Datenträger geschrieben werden", err);
-  }
-  return {};
+  const int err = readRegularFile(path_, previous);
+  if (err == ELOOP) return symlinkRefused(path_);
+  if (err == 0) (void)replaceFile(path_ + ".bak", previous, 0600);
+  if (auto r = replaceFile(path_, text, 0600); !r) return r;
+  // The renames are only durable once the folder's entries are on disk.
+  return syncFolder(dir_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The data file store: hands the file's bytes to the page unchanged, and replaces the file
 // only after checking the new document, keeping the previous one as a backup and writing
-// through a temporary file that is flushed to disk before it takes the data file's place.
+// both through temporary files that are flushed to disk before they take their places.
+// Neither the data file nor the backup is ever followed when it is a symlink.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +32,7 @@ class Store {
   std::string dir_;
 };
 
+// Also removes the temporary files that crashed saves left in the data file's folder.
 Result<std::unique_ptr<Store>> NewStore(const std::string& path);
 
 // The absolute, cleaned form of path against the working folder: "." and ".." resolved,

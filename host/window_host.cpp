@@ -7,17 +7,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "embedded_files.h"
 #include "platform/paths.h"
-
-void runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
-  std::thread([delay, task = std::move(task)] {
-    std::this_thread::sleep_for(delay);
-    task();
-  }).detach();
-}
+#include "platform/posix_io.h"
+#include "text.h"
 
 std::string fileExtension(const std::string& path) {
   auto slash = path.find_last_of("/\\");
@@ -26,38 +20,21 @@ std::string fileExtension(const std::string& path) {
   return path.substr(dot);
 }
 
-saveFilter saveFilterFor(const std::string& name) {
-  std::string ext = fileExtension(name);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+SaveFilter saveFilterFor(const std::string& name) {
+  const std::string ext = asciiLower(fileExtension(name));
   if (ext == ".html") return {ext, "Webseite (*.html)", "*.html"};
   if (ext == ".json") return {ext, "Fadenschachtel-Daten (*.json)", "*.json"};
   return {ext, "Alle Dateien (*.*)", "*.*"};
 }
 
 Result<void> writeFileAt(const std::string& path, const std::string& bytes) {
-  auto failed = [&](const char* what, int err) {
-    return Error{"Datei " + path + " konnte nicht " + what + " werden: " + std::strerror(err)};
-  };
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return failed("angelegt", errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return failed("geschrieben", err);
-    }
-    done += std::size_t(n);
-  }
-  if (::close(fd) != 0) return failed("geschrieben", errno);
-  return {};
+  // Through a temporary file and a rename: a full disk leaves no cut file that looks complete,
+  // and a symlink at the chosen path is replaced instead of overwriting the file it names.
+  if (auto r = replaceFile(path, bytes, 0644); !r) return Error{"Datei " + path + " kann nicht gespeichert werden: " + r.error().message};
+  return syncFolder(folderOf(path));
 }
 
-windowHost::windowHost() : windowHost(std::chrono::steady_clock::now, runAfter) {}
-
-windowHost::windowHost(clock now, scheduler after)
+windowHost::windowHost(Clock now, RunAfter after)
     : defaultFolder(documentsFolder), now_(std::move(now)), after_(std::move(after)) {}
 
 std::string windowHost::Shell() { return desktopShellWord; }
@@ -124,7 +101,7 @@ void windowHost::OpenURL(const std::string& url) {
 Result<std::string> windowHost::SaveFile(const std::string& name, const std::string& bytes) {
   auto* ctx = ctx_.load();
   if (!ctx) return std::string();  // no window yet: nothing can be chosen, so it is a cancel
-  const saveFilter filter = saveFilterFor(name);
+  const SaveFilter filter = saveFilterFor(name);
   saveDialog dialog{"Speichern unter", defaultFolder ? defaultFolder() : "", name, filter.label, filter.pattern};
   auto chosen = ctx->chooseSavePath(dialog);
   if (!chosen) return chosen.error();

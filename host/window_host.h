@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "page_api.h"
+#include "host.h"
+#include "scheduler.h"
 #include "shell/shell.h"
 
 // The desktop-shell identifier the page compares with; anything but "browser".
@@ -21,23 +22,21 @@ inline constexpr const char* quitRequestScript =
     R"(window.fsQuitNow ? window.fsQuitNow() : fetch("/api/quit", {method: "POST", headers: {"X-Fadenschachtel-Session": sessionStorage.getItem("fadenschachtel-session")}}))";
 
 // The save dialog's filter for a file name (the extension rule is case-blind).
-struct saveFilter {
+struct SaveFilter {
   std::string extension;  // lower case with the dot, "" when the name has none
   std::string label;
   std::string pattern;
 };
-saveFilter saveFilterFor(const std::string& name);
+SaveFilter saveFilterFor(const std::string& name);
 // The extension: from the last "." after the last "/" or "\" to the end; "" when none.
 std::string fileExtension(const std::string& path);
 
 class windowHost : public host {
  public:
-  using clock = std::function<std::chrono::steady_clock::time_point()>;
-  // Runs the task after the delay on a task of its own.
-  using scheduler = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-  windowHost();
-  windowHost(clock now, scheduler after);
+  // after: the timers' thread (Scheduler::runAfter()), or a test's own.
+  windowHost(Clock now, RunAfter after);
   windowHost(const windowHost&) = delete;
   windowHost& operator=(const windowHost&) = delete;
 
@@ -67,8 +66,8 @@ class windowHost : public host {
   static constexpr std::chrono::milliseconds secondIconPassAfter{1500};
 
  private:
-  clock now_;
-  scheduler after_;
+  Clock now_;
+  RunAfter after_;
   std::atomic<shellContext*> ctx_{nullptr};
   std::atomic<bool> quitting_{false};
 
@@ -78,8 +77,5 @@ class windowHost : public host {
   bool acked_ = false;
 };
 
-// Runs the task after the delay on a detached thread.
-void runAfter(std::chrono::milliseconds delay, std::function<void()> task);
-
-// Writes bytes to path, creating or truncating it with mode 0644.
+// Writes bytes to path with mode 0644 (less the umask), replacing what was there whole.
 Result<void> writeFileAt(const std::string& path, const std::string& bytes);

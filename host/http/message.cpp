@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "text.h"
+
 namespace http {
 namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -64,17 +60,17 @@ std::optional<std::string> Request::query(std::string_view name) const {
 
 std::string Request::header(std::string_view name) const {
   for (const auto& [k, v] : headers)
-    if (iequals(k, name)) return v;
+    if (equalsIgnoreAsciiCase(k, name)) return v;
   return {};
 }
 
 bool Request::hasHeader(std::string_view name) const {
-  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return iequals(h.first, name); });
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return equalsIgnoreAsciiCase(h.first, name); });
 }
 
 void Response::set(std::string_view name, std::string value) {
   for (auto& [k, v] : headers)
-    if (iequals(k, name)) {
+    if (equalsIgnoreAsciiCase(k, name)) {
       v = std::move(value);
       return;
     }
@@ -83,7 +79,7 @@ void Response::set(std::string_view name, std::string value) {
 
 std::string Response::header(std::string_view name) const {
   for (const auto& [k, v] : headers)
-    if (iequals(k, name)) return v;
+    if (equalsIgnoreAsciiCase(k, name)) return v;
   return {};
 }
 

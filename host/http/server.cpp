@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,8 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+
+#include "text.h"
 
 namespace http {
 namespace {
@@ -25,12 +28,11 @@ using asio::awaitable;
 using asio::redirect_error;
 using asio::use_awaitable;
 
-constexpr std::size_t kHeaderLimit = 16 * 1024;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // After refusing a body that was not read to its end, the rest is read and dropped for this long,
 // so that the client sees the reply instead of a connection reset.
 constexpr auto kLinger = std::chrono::seconds(2);
-// How long close() waits for handlers that run on threads of their own.
+// How long close() lets requests under way finish before it cuts their connections.
 constexpr auto kHandlerGrace = std::chrono::seconds(5);
 
 bool transientAcceptError(const beast::error_code& ec) {
@@ -38,12 +40,6 @@ bool transientAcceptError(const beast::error_code& ec) {
          ec == asio::error::no_buffer_space || ec == asio::error::no_memory ||
          ec == asio::error::try_again || ec == asio::error::interrupted ||
          ec.value() == ENFILE || ec.value() == EPERM || ec.value() == EPROTO;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // The server whose handler runs on this thread, so close() called from inside it does not wait for itself.
@@ -55,7 +51,12 @@ bool bodyless(int status) { return (status >= 100 && status < 200) || status == 
 
 struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   explicit Impl(ServerOptions o)
-      : opt(std::move(o)), ioc(std::max(1, opt.ioThreads)), acceptStrand(asio::make_strand(ioc)), acceptor(acceptStrand) {}
+      : opt(std::move(o)),
+        ioc(std::max(1, opt.ioThreads)),
+        acceptStrand(asio::make_strand(ioc)),
+        acceptor(acceptStrand),
+        pool(static_cast<std::size_t>(std::max(1, opt.poolThreads))),
+        freeSlots(std::max(1, opt.poolThreads)) {}
 
   ServerOptions opt;
   asio::io_context ioc;
@@ -64,16 +65,80 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   uint16_t port = 0;
   std::vector<std::thread> threads;
 
+  // Runs the handlers that may wait for the disk; as many threads as there are slots, so a
+  // request that holds a slot never waits for a thread.
+  asio::thread_pool pool;
+
   std::mutex mu;  // guards the fields below
   bool closed = false;
   std::uint64_t nextId = 0;
   struct Conn {
     beast::tcp_stream* stream;
     asio::any_io_executor exec;
+    bool busy = false;  // between a request's head and the end of its reply
   };
   std::unordered_map<std::uint64_t, Conn> conns;
-  int handlersRunning = 0;  // blocking handlers on threads of their own
-  std::condition_variable handlersDone;
+  std::condition_variable connsGone;
+  int freeSlots;  // pool requests that may still be read and handled now
+  std::deque<std::function<void(bool)>> slotWaiters;  // resumed with false when the server closes
+
+  void setBusy(std::uint64_t id, bool busy) {
+    std::lock_guard lock(mu);
+    if (auto it = conns.find(id); it != conns.end()) it->second.busy = busy;
+  }
+
+  // Waits for one of the pool's slots; false when the server closed meanwhile.
+  awaitable<bool> acquireSlot() {
+    auto self = shared_from_this();
+    return asio::async_initiate<decltype(use_awaitable), void(bool)>(
+        [self](auto handler) {
+          using Handler = decltype(handler);
+          auto h = std::make_shared<Handler>(std::move(handler));
+          auto resume = [self, h](bool ok) {
+            auto ex = asio::get_associated_executor(*h, self->ioc.get_executor());
+            asio::post(ex, [h, ok]() mutable { std::move(*h)(ok); });
+          };
+          std::unique_lock lock(self->mu);
+          if (self->closed || self->freeSlots > 0) {
+            const bool ok = !self->closed;
+            if (ok) --self->freeSlots;
+            lock.unlock();
+            resume(ok);
+            return;
+          }
+          self->slotWaiters.push_back(std::move(resume));
+        },
+        use_awaitable);
+  }
+
+  // Hands the slot to the longest waiting request, or frees it.
+  void releaseSlot() {
+    std::function<void(bool)> next;
+    {
+      std::lock_guard lock(mu);
+      if (slotWaiters.empty()) {
+        ++freeSlots;
+        return;
+      }
+      next = std::move(slotWaiters.front());
+      slotWaiters.pop_front();
+    }
+    next(true);
+  }
+
+  // Holds a slot until released or the connection's coroutine ends. Weak: a coroutine that a
+  // stopped server abandoned is destroyed with the server, when there is no slot left to free.
+  struct SlotHold {
+    std::weak_ptr<Impl> impl;
+    SlotHold() = default;
+    SlotHold(const SlotHold&) = delete;
+    SlotHold& operator=(const SlotHold&) = delete;
+    ~SlotHold() { release(); }
+    void release() {
+      if (auto p = impl.lock()) p->releaseSlot();
+      impl.reset();
+    }
+  };
 
   Response call(Request& req) {
     // A faulty handler answers this one request with 500; the server and the program go on.
@@ -86,27 +151,25 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     }
   }
 
-  awaitable<Response> callOnThread(Request& req) {
+  // Runs the handler on a pool thread, or apart on a thread of its own, and resumes the
+  // connection on its own strand with the reply.
+  awaitable<Response> callOffIo(Request& req, bool apart) {
     auto self = shared_from_this();
     return asio::async_initiate<decltype(use_awaitable), void(Response)>(
-        [self, &req](auto handler) {
-          {
-            std::lock_guard lock(self->mu);
-            ++self->handlersRunning;
-          }
-          std::thread([self, req = std::move(req), handler = std::move(handler)]() mutable {
+        [self, &req, apart](auto handler) {
+          auto work = [self, req = std::move(req), handler = std::move(handler)]() mutable {
             currentServer = self.get();
             Response res = self->call(req);
-            {
-              std::lock_guard lock(self->mu);
-              --self->handlersRunning;
-            }
-            self->handlersDone.notify_all();
+            currentServer = nullptr;
             auto ex = asio::get_associated_executor(handler, self->ioc.get_executor());
             asio::post(ex, [handler = std::move(handler), res = std::move(res)]() mutable {
               handler(std::move(res));
             });
-          }).detach();
+          };
+          if (apart)
+            std::thread(std::move(work)).detach();
+          else
+            asio::post(self->pool, std::move(work));
         },
         use_awaitable);
   }
@@ -141,7 +204,46 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     }
   }
 
-  awaitable<void> serveConnection(beast::tcp_stream& stream) {
+  // Reads the request header into the parser. Beast's own limit counts the request line and the
+  // fields each on their own; this one counts the whole header, up to its closing blank line.
+  awaitable<void> readHeader(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                             bhttp::request_parser<bhttp::buffer_body>& parser, beast::error_code& ec) {
+    for (;;) {
+      if (buffer.size() > 0) {
+        // Consumes nothing until the header is complete, and then exactly the header.
+        const std::size_t used = parser.put(buffer.data(), ec);
+        buffer.consume(used);
+        if (!ec) {
+          if (used > opt.headerLimit) ec = bhttp::error::header_limit;
+          co_return;
+        }
+        if (ec != bhttp::error::need_more) co_return;
+        ec = {};
+        if (buffer.size() > opt.headerLimit) {  // all of it is header, and it has not ended yet
+          ec = bhttp::error::header_limit;
+          co_return;
+        }
+      }
+      const std::size_t n = co_await stream.async_read_some(buffer.prepare(kReadChunk), redirect_error(use_awaitable, ec));
+      if (ec) co_return;
+      buffer.commit(n);
+    }
+  }
+
+  // After a reply to a request that was not read to its end: stop sending and drop what still
+  // arrives for a while, so that the client reads the reply instead of a connection reset.
+  awaitable<void> lingerClose(beast::tcp_stream& stream) {
+    beast::error_code ec;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream.expires_after(kLinger);
+    char junk[16 * 1024];
+    for (;;) {
+      co_await stream.async_read_some(asio::buffer(junk), redirect_error(use_awaitable, ec));
+      if (ec) co_return;
+    }
+  }
+
+  awaitable<void> serveConnection(beast::tcp_stream& stream, std::uint64_t id) {
     beast::flat_buffer buffer;
     // Beast reads only as much as the buffer holds; a small one turns a large body into
     // tens of thousands of tiny reads.
@@ -157,27 +259,44 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
         buffer.commit(n);
       }
       bhttp::request_parser<bhttp::buffer_body> parser;
-      parser.header_limit(kHeaderLimit);
+      parser.header_limit(static_cast<std::uint32_t>(std::min<std::size_t>(opt.headerLimit, UINT32_MAX)));
       // The per-route limit is applied below while reading. (A "none" limit here trips a bug in this
       // Beast version that refuses every body with a length, so the largest value stands for none.)
       parser.body_limit(std::numeric_limits<std::uint64_t>::max());
       stream.expires_after(opt.headerDeadline);
-      co_await bhttp::async_read_header(stream, buffer, parser, redirect_error(use_awaitable, ec));
+      co_await readHeader(stream, buffer, parser, ec);
+      if (ec == bhttp::error::header_limit) {
+        // Said in words, so the client learns why instead of seeing the connection drop.
+        Response res = textError(431, "Anfragekopf zu groß (höchstens " + std::to_string(opt.headerLimit) + " Bytes)");
+        stream.expires_after(opt.ioDeadline);
+        co_await writeReply(stream, res, 11, false, false, ec);
+        if (!ec) co_await lingerClose(stream);
+        co_return;
+      }
       if (ec) co_return;  // closed, timed out or malformed: nothing sensible to answer
 
       auto& msg = parser.get();
       Request req;
       req.method = std::string(msg.method_string());
       req.target = std::string(msg.target());
-      for (const auto& f : msg) req.headers.emplace_back(lower(f.name_string()), std::string(f.value()));
+      for (const auto& f : msg) req.headers.emplace_back(asciiLower(f.name_string()), std::string(f.value()));
       const unsigned version = msg.version();
       const bool wantsKeepAlive = msg.keep_alive();
+      setBusy(id, true);
+      const bool apart = opt.waitsForUser && opt.waitsForUser(req);
+      const bool pooled = !apart && opt.mayBlock && opt.mayBlock(req);
+      SlotHold slot;
+      if (pooled) {
+        // Waiting here leaves the body in the socket: memory stays bounded however many come.
+        if (!co_await acquireSlot()) co_return;
+        slot.impl = weak_from_this();
+      }
 
       if (!parser.is_done()) {
         const std::size_t limit = opt.bodyLimit ? opt.bodyLimit(req) : 0;
         stream.expires_after(opt.ioDeadline);
         // Invite the body only when some of it will be read.
-        if (limit > 0 && lower(req.header("expect")) == "100-continue") {
+        if (limit > 0 && asciiLower(req.header("expect")) == "100-continue") {
           static constexpr std::string_view cont = "HTTP/1.1 100 Continue\r\n\r\n";
           co_await asio::async_write(stream, asio::buffer(cont.data(), cont.size()), redirect_error(use_awaitable, ec));
           if (ec) co_return;
@@ -207,9 +326,10 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
 
       const bool head = req.method == "HEAD";
       stream.expires_never();  // handlers may wait for the user
+      // Not as one conditional expression: g++ 12 mishandles co_await inside one.
       Response res;
-      if (opt.mayBlock && opt.mayBlock(req))
-        res = co_await callOnThread(req);
+      if (apart || pooled)
+        res = co_await callOffIo(req, apart);
       else
         res = call(req);
 
@@ -221,15 +341,11 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       stream.expires_after(opt.ioDeadline);
       co_await writeReply(stream, res, version, head || res.headOnly, keepAlive, ec);
       if (res.afterWrite) res.afterWrite();
+      slot.release();
+      setBusy(id, false);
       if (ec) co_return;
       if (!fullyRead) {
-        stream.socket().shutdown(tcp::socket::shutdown_send, ec);
-        stream.expires_after(kLinger);
-        char junk[16 * 1024];
-        for (;;) {
-          co_await stream.async_read_some(asio::buffer(junk), redirect_error(use_awaitable, ec));
-          if (ec) break;
-        }
+        co_await lingerClose(stream);
         co_return;
       }
       if (!keepAlive) co_return;
@@ -246,7 +362,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       conns.emplace(id, Conn{&stream, stream.get_executor()});
     }
     try {
-      co_await serveConnection(stream);
+      co_await serveConnection(stream, id);
     } catch (...) {
       // One client's trouble ends its own connection only.
     }
@@ -254,6 +370,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       std::lock_guard lock(mu);
       conns.erase(id);
     }
+    connsGone.notify_all();
     beast::error_code ec;
     stream.socket().shutdown(tcp::socket::shutdown_both, ec);
     stream.socket().close(ec);
@@ -333,37 +450,49 @@ uint16_t Server::port() const { return impl_->port; }
 void Server::close() {
   auto& s = *impl_;
   std::vector<std::pair<std::uint64_t, asio::any_io_executor>> open;
+  std::deque<std::function<void(bool)>> waiters;
   {
     std::lock_guard lock(s.mu);
     if (s.closed) return;
     s.closed = true;
     for (auto& [id, c] : s.conns) open.emplace_back(id, c.exec);
+    waiters.swap(s.slotWaiters);
   }
+  for (auto& w : waiters) w(false);
   auto self = impl_;
   asio::post(s.acceptStrand, [self] {
     beast::error_code ec;
     self->acceptor.close(ec);
   });
   // Each stream is touched only on its own strand, and only while it is still registered.
-  for (auto& [id, exec] : open)
-    asio::post(exec, [self, id = id] {
-      std::lock_guard lock(self->mu);
-      auto it = self->conns.find(id);
-      if (it == self->conns.end()) return;
-      beast::error_code ec;
-      it->second.stream->socket().shutdown(tcp::socket::shutdown_both, ec);
-      it->second.stream->socket().close(ec);
-    });
+  const auto cut = [&](bool idleOnly) {
+    for (auto& [id, exec] : open)
+      asio::post(exec, [self, id = id, idleOnly] {
+        std::lock_guard lock(self->mu);
+        auto it = self->conns.find(id);
+        if (it == self->conns.end() || (idleOnly && it->second.busy)) return;
+        beast::error_code ec;
+        it->second.stream->socket().shutdown(tcp::socket::shutdown_both, ec);
+        it->second.stream->socket().close(ec);
+      });
+  };
+  // Idle connections go at once; a request under way (a save, say) is finished and answered,
+  // and its connection then ends because the server is closed.
+  cut(true);
   if (s.ioc.get_executor().running_in_this_thread()) return;
-  // With the listener and the connections gone the io threads run out of work and end.
-  for (auto& t : s.threads)
-    if (t.joinable()) t.join();
-  // A save that is under way finishes before its owner goes away; a dialog left open does not
-  // hold up the end for long.
   if (currentServer != &s) {
     std::unique_lock lock(s.mu);
-    s.handlersDone.wait_for(lock, kHandlerGrace, [&] { return s.handlersRunning == 0; });
+    s.connsGone.wait_for(lock, kHandlerGrace, [&] { return s.conns.empty(); });
   }
+  // What is still open waits for something that does not come (a dialog left open): it does
+  // not hold up the end.
+  cut(false);
+  {
+    std::unique_lock lock(s.mu);
+    if (!s.connsGone.wait_for(lock, std::chrono::seconds(1), [&] { return s.conns.empty(); })) s.ioc.stop();
+  }
+  for (auto& t : s.threads)
+    if (t.joinable()) t.join();
 }
 
 }  // namespace http

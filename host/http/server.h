@@ -18,6 +18,9 @@ struct ServerOptions {
   // The whole request header (request line and fields) must arrive within this time, counted
   // from the connection's start, and on a kept-alive connection from the next request's first bytes.
   std::chrono::milliseconds headerDeadline = std::chrono::seconds(10);
+  // The request line and header fields together may take this many bytes; a longer header gets
+  // 431 "Anfragekopf zu groß" and the connection is closed.
+  std::size_t headerLimit = 16 * 1024;
   // A kept-alive connection without a request is closed after this time.
   std::chrono::milliseconds idleDeadline = std::chrono::seconds(60);
   // Reading the body and writing the reply each get this much time.
@@ -25,9 +28,16 @@ struct ServerOptions {
   // How many bytes of the body to read, decided from the request head (body still empty).
   // A longer body is cut at the limit, marked bodyTooLarge, and the connection closed after the reply.
   std::function<std::size_t(const Request&)> bodyLimit;
-  // True when the handler may block for long (a dialog): it then runs on a thread of its own,
-  // so that the other connections go on.
+  // Where a request's handler runs, decided from its head. By default on the I/O threads, for
+  // quick work that never waits (page files, phone pages).
+  // mayBlock: the handler may wait for the disk; it runs on one of `poolThreads` threads. At most
+  // that many such requests are read and handled at once; the others wait with their bodies
+  // still unread in the socket, so neither threads nor memory grow with the number of clients.
   std::function<bool(const Request&)> mayBlock;
+  int poolThreads = 4;
+  // waitsForUser: the handler waits for the user (a dialog) for as long as the user takes; it
+  // runs on a thread of its own, so that it never holds a pool thread.
+  std::function<bool(const Request&)> waitsForUser;
   std::function<Response(Request&)> handler;
   // Called once when accepting fails for good (not after close()).
   std::function<void(const std::string&)> onServeError;
@@ -43,7 +53,8 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   uint16_t port() const;
-  // Stops the listener and every open connection at once; safe to call twice and from any thread.
+  // Stops the listener and closes the idle connections at once; a request under way is finished
+  // and answered first, for at most a few seconds. Safe to call twice and from any thread.
   void close();
 
   struct Impl;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 namespace {
-std::atomic<errorBox> box{nullptr};
+std::atomic<ErrorBox> box{nullptr};
 }
 
-void setErrorBox(errorBox b) { box.store(b); }
+void setErrorBox(ErrorBox b) { box.store(b); }
 
 void showError(const std::string& message) {
   if (auto b = box.load()) b(message);

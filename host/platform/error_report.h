@@ -8,8 +8,8 @@
 void showError(const std::string& message);
 
 // The window shell registers its message box here; it answers false when it could not show one.
-using errorBox = bool (*)(const std::string& message);
-void setErrorBox(errorBox box);
+using ErrorBox = bool (*)(const std::string& message);
+void setErrorBox(ErrorBox box);
 
 // Replaces each "%v" in format with value, writes the message and a line break to stderr,
 // shows it with showError and ends the process with status 1.

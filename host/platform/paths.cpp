@@ -12,21 +12,12 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/posix_io.h"
+#include "text.h"
+
 namespace {
 
 constexpr const char* fileName = "fadenschachtel.json";
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
-
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 std::string join(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == '/') return folder + name;
@@ -67,7 +58,7 @@ std::string defaultDataPathFor(const std::optional<std::string>& exePath, const 
                                bool exeFolderWritable, const std::string& home) {
   if (!exePath) return fileName;
   const std::string folder = folderOf(*exePath);
-  if (lower(folder).find(lower(tempDir)) != std::string::npos) return fileName;
+  if (asciiLower(folder).find(asciiLower(tempDir)) != std::string::npos) return fileName;
   // An installed program can't write beside itself; the user's data folder takes the file.
   if (!exeFolderWritable) return join(join(home, "fadenschachtel"), fileName);
   return join(folder, fileName);

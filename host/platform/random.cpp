@@ -3,8 +3,9 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
+
+#include "platform/posix_io.h"
 
 Result<void> secureRandom(void* buf, std::size_t len) {
   auto* p = static_cast<unsigned char*>(buf);
@@ -12,7 +13,7 @@ Result<void> secureRandom(void* buf, std::size_t len) {
     ssize_t n = getrandom(p, len, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Error{std::string("Zufallsquelle: ") + std::strerror(errno)};
+      return sysError("Zufallsquelle", errno);
     }
     p += n;
     len -= static_cast<std::size_t>(n);

@@ -1,6 +1,8 @@
 #include "shell/gtk_shell.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
@@ -50,6 +52,10 @@ class gtkShell final : public shell, public shellContext {
                                          (o_.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
     app_ = gtk_application_new(o_.appId.c_str(), flags);
     g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
+    // Signals take the quit's path instead of ending the process on the spot; GLib delivers them
+    // on this thread.
+    std::vector<guint> signalSources;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) signalSources.push_back(g_unix_signal_add(sig, onStopSignal, this));
 
     std::vector<std::string> argStore{"fadenschachtel"};
     argStore.insert(argStore.end(), o_.args.begin(), o_.args.end());
@@ -57,6 +63,7 @@ class gtkShell final : public shell, public shellContext {
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
     g_application_run(G_APPLICATION(app_), int(argStore.size()), argv.data());
+    for (guint id : signalSources) g_source_remove(id);
 
     if (started_ && o_.onShutdown) o_.onShutdown(*this);
     g_object_unref(app_);
@@ -135,6 +142,15 @@ class gtkShell final : public shell, public shellContext {
   }
 
  private:
+  static gboolean onStopSignal(gpointer p) {
+    auto* self = static_cast<gtkShell*>(p);
+    if (self->started_ && self->window_ && self->o_.onStopSignal)
+      self->o_.onStopSignal();
+    else
+      g_application_quit(G_APPLICATION(self->app_));
+    return G_SOURCE_CONTINUE;
+  }
+
   static int onCommandLine(GApplication*, GApplicationCommandLine* cmd, gtkShell* self) {
     if (g_application_command_line_get_is_remote(cmd)) {
       int argc = 0;

@@ -1,7 +1,8 @@
 #include "shell/navigation.h"
 
-#include <algorithm>
 #include <cctype>
+
+#include "text.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ std::string schemeOf(const std::string& uri) {
   if (!std::isalpha(static_cast<unsigned char>(s[0]))) return "";
   for (char c : s)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return "";
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
+  return asciiLower(s);
 }
 
 }  // namespace

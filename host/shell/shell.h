@@ -72,6 +72,9 @@ struct windowOptions {
   std::function<bool(shellContext&)> beforeClose;  // true keeps the window open
   std::function<void(shellContext&)> onShutdown;
   std::function<void(const std::vector<std::string>& args, const std::string& cwd)> onSecondInstance;
+  // The window shell received SIGTERM, SIGINT or SIGHUP after the window opened; before that the
+  // shell just ends. The headless shell handles its signals itself.
+  std::function<void()> onStopSignal;
   // What the page's fallback fetch of "/api/quit" does. Used by a shell that
   // has no page to evaluate scripts in: it behaves as a page that publishes no hooks.
   std::function<void()> pageQuit;

@@ -3,6 +3,7 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile, writeFile, readdir, stat } from 'node:fs/promises';
+import http from 'node:http';
 import { join } from 'node:path';
 import { startProgram, sessionHeader, SESSION_HEADER, waitExit } from './lib/program.mjs';
 import { request } from './lib/http.mjs';
@@ -266,6 +267,26 @@ describe('ending the program', () => {
     s.prog.proc.kill('SIGTERM');
     assert.equal((await waitExit(s.prog, 5000)).code, 0);
     await assert.rejects(request(`http://127.0.0.1:${port}/h/${token}`), { code: 'ECONNREFUSED' });
+    await s.prog.stop();
+  });
+
+  it('finishes and answers a save under way when SIGTERM arrives, then ends with 0', async () => {
+    const s = await session();
+    // Large enough that checking, re-encoding and writing it take a while.
+    const doc = JSON.stringify({ version: 1, persons: [{ id: 'p1', notes: 'x'.repeat(19 * 1024 * 1024) }], settings: {} });
+    const reply = new Promise((resolve, reject) => {
+      const req = http.request({
+        host: '127.0.0.1', port: s.prog.port, path: '/api/data', method: 'PUT', agent: false,
+        headers: { ...s.auth, 'content-type': 'application/json', 'content-length': Buffer.byteLength(doc) },
+      }, (res) => { res.resume(); res.on('end', () => resolve(res.statusCode)); });
+      req.on('error', reject);
+      // The signal follows the last byte of the body at once.
+      req.end(doc, () => s.prog.proc.kill('SIGTERM'));
+    });
+    assert.equal(await reply, 204, 'the save under way was cut off');
+    assert.equal((await waitExit(s.prog, 15000)).code, 0);
+    const written = JSON.parse(await readFile(s.prog.dataPath, 'utf8'));
+    assert.equal(written.persons[0].notes.length, 19 * 1024 * 1024);
     await s.prog.stop();
   });
 

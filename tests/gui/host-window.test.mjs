@@ -6,7 +6,7 @@ import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -110,6 +110,31 @@ describe('the window', () => {
     await x11('close', w.id);
     await exitWithin(w.p, 15000);
   });
+
+  // A signal takes the quit's path: the page is asked to save and quit, the window closes and the
+  // program ends with 0. The page fills in the defaults of a person it loads and saves that
+  // change; what it saved must be what the data file holds afterwards. (A change the page has not
+  // sent yet is saved by its quit hook, fsQuitNow, which the page does not publish yet.)
+  for (const sig of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
+    it(`ends through the page on ${sig} with status 0, keeping what the page saved`, async () => {
+      const file = join(dir, 'fadenschachtel.json');
+      const doc = '{"persons":[{"id":"p1","name":"Ida"}],"version":1}';
+      await writeFile(file, doc);
+      const w = await openWindow(dir);
+      current = w.p;
+      const saved = await until('the page\'s first save', async () => {
+        const text = await readFile(file, 'utf8');
+        return text !== doc && text;
+      }, 20000);
+      w.p.proc.kill(sig);
+      const { code, signal } = await exitWithin(w.p, 15000);
+      assert.equal(signal, null, w.p.output);
+      assert.equal(code, 0, w.p.output);
+      assert.deepEqual(await windows(), []);
+      assert.equal(await readFile(file, 'utf8'), saved);
+      assert.equal(JSON.parse(saved).persons[0].name, 'Ida');
+    });
+  }
 
   it('ends a running instance from a -quit launch', async () => {
     const w = await openWindow(dir);

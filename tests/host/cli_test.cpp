@@ -9,40 +9,40 @@ using args = std::vector<std::string>;
 struct okCase {
   const char* what;
   args in;
-  options want;
+  Options want;
 };
 
-options with(auto&& set) {
-  options o;
+Options with(auto&& set) {
+  Options o;
   set(o);
   return o;
 }
 
 TEST(CommandLine, AcceptedForms) {
   const okCase cases[] = {
-      {"no arguments: defaults", {}, options{}},
-      {"value as next argument", {"-port", "9000"}, with([](options& o) { o.port = 9000; })},
-      {"value after =, two dashes", {"--port=9000"}, with([](options& o) { o.port = 9000; })},
-      {"data path with blanks and =", {"-data", "a b=c.json"}, with([](options& o) { o.data = "a b=c.json"; })},
-      {"data after =, value may be empty", {"-data="}, options{}},
-      {"data value that looks like an option", {"-data", "-quit"}, with([](options& o) { o.data = "-quit"; })},
-      {"switch alone", {"-quit"}, with([](options& o) { o.quit = true; })},
-      {"switch with two dashes", {"--quit"}, with([](options& o) { o.quit = true; })},
-      {"switch =true", {"-quit=true"}, with([](options& o) { o.quit = true; })},
-      {"switch =false after =true", {"-quit=true", "--quit=false"}, options{}},
+      {"no arguments: defaults", {}, Options{}},
+      {"value as next argument", {"-port", "9000"}, with([](Options& o) { o.port = 9000; })},
+      {"value after =, two dashes", {"--port=9000"}, with([](Options& o) { o.port = 9000; })},
+      {"data path with blanks and =", {"-data", "a b=c.json"}, with([](Options& o) { o.data = "a b=c.json"; })},
+      {"data after =, value may be empty", {"-data="}, Options{}},
+      {"data value that looks like an option", {"-data", "-quit"}, with([](Options& o) { o.data = "-quit"; })},
+      {"switch alone", {"-quit"}, with([](Options& o) { o.quit = true; })},
+      {"switch with two dashes", {"--quit"}, with([](Options& o) { o.quit = true; })},
+      {"switch =true", {"-quit=true"}, with([](Options& o) { o.quit = true; })},
+      {"switch =false after =true", {"-quit=true", "--quit=false"}, Options{}},
       {"switch takes no next argument; the next ends the parse", {"-quit", "false", "-port", "1"},
-       with([](options& o) { o.quit = true; })},
+       with([](Options& o) { o.quit = true; })},
       {"no-effect switches", {"-nobrowser", "--keep"},
-       with([](options& o) { o.nobrowser = o.keep = true; })},
-      {"-- ends the parse", {"-port", "1", "--", "-bogus"}, with([](options& o) { o.port = 1; })},
-      {"first non-option ends the parse", {"datei.json", "-bogus"}, options{}},
-      {"a lone dash is not an option", {"-", "-quit"}, options{}},
+       with([](Options& o) { o.nobrowser = o.keep = true; })},
+      {"-- ends the parse", {"-port", "1", "--", "-bogus"}, with([](Options& o) { o.port = 1; })},
+      {"first non-option ends the parse", {"datei.json", "-bogus"}, Options{}},
+      {"a lone dash is not an option", {"-", "-quit"}, Options{}},
       {"headless with save folder", {"-headless", "-savedir=/tmp/x"},
-       with([](options& o) { o.headless = true; o.savedir = "/tmp/x"; })},
+       with([](Options& o) { o.headless = true; o.savedir = "/tmp/x"; })},
       {"automation, two dashes as a driver passes it", {"--automation", "-data", "/tmp/d.json"},
-       with([](options& o) { o.automation = true; o.data = "/tmp/d.json"; })},
-      {"later value wins", {"-port=1", "-port=2"}, with([](options& o) { o.port = 2; })},
-      {"highest port whose +1 is still a port", {"-port=65534"}, with([](options& o) { o.port = 65534; })},
+       with([](Options& o) { o.automation = true; o.data = "/tmp/d.json"; })},
+      {"later value wins", {"-port=1", "-port=2"}, with([](Options& o) { o.port = 2; })},
+      {"highest port whose +1 is still a port", {"-port=65534"}, with([](Options& o) { o.port = 65534; })},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,53 @@ TEST(HttpServer, BodyLimitFromTheHeadAtLimitAndOneOver) {
       EXPECT_TRUE(c.closedByPeer(5s));
     else
       EXPECT_TRUE(c.request(testhttp::get("/next")));
+  }
+}
+
+// The limit counts the whole header: the request line and the fields with their line ends, the
+// blank line that ends the header included.
+TEST(HttpServer, HeaderLimitAtLimitAndOneOver) {
+  http::ServerOptions o;
+  o.headerLimit = 1024;
+  EchoServer s(o);
+  // A request of exactly `total` header bytes, padded in a field or in the target.
+  const auto padField = [](std::size_t total) {
+    const std::string head = "GET /h HTTP/1.1\r\nHost: x\r\nX-Pad: ";
+    return head + std::string(total - head.size() - 4, 'p') + "\r\n\r\n";
+  };
+  const auto padTarget = [](std::size_t total) {
+    const std::string tail = " HTTP/1.1\r\nHost: x\r\n" + std::string(600, 'f') + ": v\r\n\r\n";
+    return "GET /h?" + std::string(total - 7 - tail.size(), 't') + tail;
+  };
+  const struct Case {
+    const char* name;
+    std::string raw;
+    int status;
+  } cases[] = {
+      {"field, exactly the limit", padField(1024), 200},
+      {"field, one byte over", padField(1025), 431},
+      {"target, exactly the limit", padTarget(1024), 200},
+      // Request line and fields each under the limit, together one byte over.
+      {"target, one byte over", padTarget(1025), 431},
+      {"far over", padField(100000), 431},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Conn c(s.port());
+    const int before = s.calls;
+    auto r = c.request(tc.raw);
+    ASSERT_TRUE(r) << "the connection was dropped without a reply";
+    EXPECT_EQ(r->status, tc.status);
+    if (tc.status == 200) {
+      EXPECT_EQ(s.calls, before + 1);
+      EXPECT_TRUE(c.request(testhttp::get("/next")));
+      continue;
+    }
+    EXPECT_EQ(r->header("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_EQ(r->body, "Anfragekopf zu groß (höchstens 1024 Bytes)\n");
+    EXPECT_FALSE(r->keepAlive);
+    EXPECT_TRUE(c.closedByPeer(5s));
+    EXPECT_EQ(s.calls, before) << "an over-long request reached the handler";
   }
 }
 
@@ -283,8 +331,104 @@ TEST(HttpServer, CloseLetsARunningBlockingHandlerFinish) {
   };
   EchoServer s(o);
   Conn c(s.port());
+  Conn idle(s.port());
   ASSERT_TRUE(c.send(testhttp::get("/save")));
   started.get_future().wait();
   s.srv->close();
   EXPECT_TRUE(finished) << "close() returned while the handler still ran";
+  // The request under way is answered; the connection then ends, as does the idle one.
+  auto r = c.read();
+  ASSERT_TRUE(r) << "the reply of the finished request was cut off";
+  EXPECT_EQ(r->status, 200);
+  EXPECT_FALSE(r->keepAlive);
+  EXPECT_TRUE(c.closedByPeer(2s));
+  EXPECT_TRUE(idle.closedByPeer(2s));
+}
+
+// However many requests that may block arrive at once, no more than poolThreads handlers run,
+// always on the same few threads, and every request is answered in the end.
+TEST(HttpServer, BlockingHandlersRunOnAFixedPool) {
+  std::mutex mu;
+  int running = 0, most = 0;
+  std::set<std::thread::id> threads;
+  http::ServerOptions o;
+  o.poolThreads = 3;
+  o.bodyLimit = [](const http::Request&) -> std::size_t { return 4096; };
+  o.mayBlock = [](const http::Request&) { return true; };
+  o.handler = [&](http::Request& req) {
+    {
+      std::lock_guard lock(mu);
+      most = std::max(most, ++running);
+      threads.insert(std::this_thread::get_id());
+    }
+    std::this_thread::sleep_for(30ms);  // a save to disk
+    {
+      std::lock_guard lock(mu);
+      --running;
+    }
+    http::Response r;
+    r.body = req.body;
+    return r;
+  };
+  EchoServer s(o);
+  std::vector<std::future<std::optional<testhttp::Reply>>> replies;
+  for (int i = 0; i < 40; ++i)
+    replies.push_back(std::async(std::launch::async, [&, i] {
+      Conn c(s.port());
+      return c.request(post("/api/data", std::to_string(i) + std::string(1000, 'x')));
+    }));
+  for (int i = 0; i < 40; ++i) {
+    auto r = replies[i].get();
+    ASSERT_TRUE(r) << i;
+    EXPECT_TRUE(r->body == std::to_string(i) + std::string(1000, 'x')) << i << " got another body";
+  }
+  EXPECT_EQ(most, 3);  // the bound, and reached: the requests did run side by side
+  EXPECT_LE(threads.size(), 3u);
+}
+
+// A handler that waits for the user (a dialog) runs apart: with every pool thread busy it still
+// runs, and it holds no pool thread while it waits.
+TEST(HttpServer, AHandlerThatWaitsForTheUserRunsApartFromThePool) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool release = false;
+  std::atomic<int> blocked{0};
+  http::ServerOptions o;
+  o.poolThreads = 1;
+  o.ioThreads = 1;
+  o.mayBlock = [](const http::Request& r) { return r.path() == "/disk"; };
+  o.waitsForUser = [](const http::Request& r) { return r.path() == "/dialog"; };
+  o.handler = [&](http::Request& req) {
+    if (req.path() == "/dialog" || req.query("hold")) {
+      ++blocked;
+      std::unique_lock lock(mu);
+      cv.wait(lock, [&] { return release; });
+    }
+    http::Response r;
+    r.body = req.path();
+    return r;
+  };
+  EchoServer s(o);
+  auto dialog = std::async(std::launch::async, [&] { return Conn(s.port()).request(testhttp::get("/dialog")); });
+  while (blocked < 1) std::this_thread::sleep_for(5ms);
+  // The pool's one thread is free although the dialog waits.
+  auto disk = Conn(s.port()).request(testhttp::get("/disk"));
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(disk->body, "/disk");
+  // With the pool's thread held, a second dialog still runs.
+  auto held = std::async(std::launch::async, [&] { return Conn(s.port()).request(testhttp::get("/disk?hold=1")); });
+  while (blocked < 2) std::this_thread::sleep_for(5ms);
+  auto second = std::async(std::launch::async, [&] { return Conn(s.port()).request(testhttp::get("/dialog")); });
+  for (int i = 0; i < 400 && blocked < 3; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(blocked, 3);
+  {
+    std::lock_guard lock(mu);
+    release = true;
+  }
+  cv.notify_all();
+  for (auto* f : {&dialog, &held, &second}) {
+    auto r = f->get();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+  }
 }

@@ -62,7 +62,7 @@ struct PageApi : ::testing::Test {
     auto s = NewStore((dir / "fadenschachtel.json").string());
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(s.value());
-    srv = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }, false));
+    srv = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }));
     srv->host = &fake;
     srv->buildDate = "2026-05-01";
     srv->addrs = [] { return std::vector<lanAddr>{{"192.168.1.20", "wlan0"}, {"10.0.0.5", "eth<0>&"}}; };
@@ -109,6 +109,14 @@ TEST(SafeName, KeepsPlainNamesAndFallsBackOtherwise) {
     SCOPED_TRACE(name);
     EXPECT_EQ(safeName(name, "dflt"), "dflt");
   }
+  // Every control byte inside the name: a NUL would cut the file name the system sees short of
+  // the one the reply names, and the others have no place in a file name either.
+  for (int c = 0; c < 0x20; ++c) {
+    std::string name = std::string("a") + char(c) + "b.html";
+    SCOPED_TRACE(c);
+    EXPECT_EQ(safeName(name, "dflt"), "dflt");
+  }
+  EXPECT_EQ(safeName("a b\x7F.html", "dflt"), "a b\x7F.html");  // blank and DEL are no control bytes here
 }
 
 TEST(JsonReply, OneSortedLineWithTheThreeEscapes) {
@@ -346,6 +354,12 @@ TEST_F(PageApi, SaveFileAnswersPathOrCancelOrFailure) {
   EXPECT_EQ(cancelled.body, "{\"path\":\"\",\"saved\":false}\n");
   EXPECT_EQ(fake.savedName, "export.txt");
 
+  // A NUL sent percent-encoded reaches safeName and falls back, as a slash does.
+  fake.saveAnswer = std::string("/docs/export.txt");
+  auto nul = call("POST", "/api/savefile?name=a.html%00.txt", "x");
+  EXPECT_EQ(nul.status, 200);
+  EXPECT_EQ(fake.savedName, "export.txt");
+
   fake.saveAnswer = Error{"open /x/y: permission denied"};
   auto failed = call("POST", "/api/savefile?name=a%3Ab", "x");
   EXPECT_EQ(failed.status, 500);
@@ -377,23 +391,33 @@ TEST_F(PageApi, InfoFields) {
 }
 
 TEST_F(PageApi, QuitAnswersFirstAndQuitsAfterTheReplyIsWritten) {
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
+  srv->after = [&](std::chrono::milliseconds d, std::function<void()> f) { timers.emplace_back(d, std::move(f)); };
   auto r = call("POST", "/api/quit");
   EXPECT_EQ(r.status, 204);
   ASSERT_TRUE(r.afterWrite);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(fake.quitCount(), 0) << "the delay starts only once the reply is out";
+  EXPECT_TRUE(timers.empty()) << "the delay starts only once the reply is out";
   r.afterWrite();
-  for (int i = 0; i < 200 && fake.quitCount() == 0; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(timers.size(), 1u);
+  EXPECT_EQ(timers[0].first, 200ms);
+  EXPECT_EQ(fake.quitCount(), 0);
+  timers[0].second();
   EXPECT_EQ(fake.quitCount(), 1);
 }
 
-TEST_F(PageApi, BodyLimitsPerRoute) {
+TEST_F(PageApi, BodyLimitsAndDialogRoutesFromTheRouteTable) {
   struct Case {
     const char* target;
     std::size_t limit;
+    bool waitsForUser;
   } cases[] = {
-      {"/api/share?name=x", 8388608},  {"/api/savefile", 52428800}, {"/api/open", 4096},
-      {"/api/data", 20971520},         {"/api/%64ata", 20971520},  // the path is taken decoded, as the router does
+      {"/api/share?name=x", 8388608, false},
+      {"/api/savefile", 52428800, true},  // the only route that shows a dialog
+      {"/api/open", 4096, false},
+      {"/api/data", 20971520, false},
+      {"/api/%64ata", 20971520, false},  // the path is taken decoded, as the router does
+      {"/api/quit", 65536, false},       // routes without a body still read a small stray one
+      {"/api/unknown", 65536, false},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.target);
@@ -401,5 +425,6 @@ TEST_F(PageApi, BodyLimitsPerRoute) {
     head.method = "POST";
     head.target = tc.target;
     EXPECT_EQ(srv->bodyLimit(head), tc.limit);
+    EXPECT_EQ(server::waitsForUser(head), tc.waitsForUser);
   }
 }

@@ -20,11 +20,11 @@ struct HubFixture : ::testing::Test {
       std::make_shared<std::atomic<std::chrono::system_clock::time_point>>(
           std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000)));
   // Port 0: tests must not depend on a fixed port being free.
-  shareHub hub{0, [c = clock] { return c->load(); }, false};
+  shareHub hub{0, [c = clock] { return c->load(); }};
 
   void advance(std::chrono::milliseconds d) { clock->store(clock->load() + d); }
 
-  shareAdded share(std::string html = "<p>Größen</p>", std::string name = "groessen.html") {
+  ShareAdded share(std::string html = "<p>Größen</p>", std::string name = "groessen.html") {
     auto r = hub.add(std::move(html), std::move(name));
     if (!r) throw std::runtime_error(r.error().message);
     return r.value();
@@ -241,29 +241,28 @@ TEST(ShareHubPort, WantedPortFirstThenOneTheSystemPicks) {
   probe.close();
 
   auto now = [] { return std::chrono::system_clock::now(); };
-  shareHub first(free, now, false);
+  shareHub first(free, now);
   auto a = first.add("x", "x.html");
   ASSERT_TRUE(a) << a.error().message;
   EXPECT_EQ(a->port, free);
 
   // The wanted port is now taken: the second hub falls back.
-  shareHub second(free, now, false);
+  shareHub second(free, now);
   auto b = second.add("y", "y.html");
   ASSERT_TRUE(b) << b.error().message;
   EXPECT_NE(b->port, free);
   EXPECT_NE(b->port, 0);
 
-  shareHub outOfRange(70000, now, false);
+  shareHub outOfRange(70000, now);
   auto c = outOfRange.add("z", "z.html");
   ASSERT_TRUE(c) << c.error().message;
   EXPECT_NE(c->port, 0);
 }
 
-TEST(ShareHubJanitor, RunsInTheBackgroundAndStopsWithTheHub) {
-  auto t = std::make_shared<std::atomic<std::chrono::system_clock::time_point>>(std::chrono::system_clock::now());
-  auto hub = std::make_unique<shareHub>(0, [t] { return t->load(); }, true);
+TEST(ShareHubLifetime, DestroyingTheHubStopsItsListener) {
+  auto hub = std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); });
   auto a = hub->add("x", "x.html");
   ASSERT_TRUE(a);
-  hub.reset();  // must not wait for the 20-second tick
+  hub.reset();
   EXPECT_FALSE(testhttp::canConnect(a->port));
 }

@@ -101,15 +101,19 @@ class StoreCrashTest : public ::testing::Test {
 };
 
 // Kill -9 at random moments during a stream of saves: the data file is always one whole
-// document, either the one before the saver started or one the saver wrote.
+// document, either the one before the saver started or one the saver wrote, and the backup is
+// one whole document that the data file held before. The temporary files the kills leave are
+// gone once a store opens the folder again.
 TEST_F(StoreCrashTest, KilledDuringSavesLeavesOldOrNewDocument) {
   std::mt19937 rng(12345);
   // One save takes about 30 ms here (mostly the flush), so kills land before, during and
   // between saves.
   std::uniform_int_distribution<int> delayMs(5, 120);
   long previous = -1;
-  int sawNew = 0;
-  for (int round = 0; round < 30; ++round) {
+  int sawNew = 0, sawBackup = 0;
+  // A cut backup showed in about one round of 30 before it was written through a file of its
+  // own, so 100 rounds catch that fault nearly always.
+  for (int round = 0; round < 100; ++round) {
     long base = round * 1000000L;
     pid_t pid = spawn({STORE_SAVER, "loop", data.string(), std::to_string(base)}, log);
     ASSERT_GT(pid, 0);
@@ -136,9 +140,23 @@ TEST_F(StoreCrashTest, KilledDuringSavesLeavesOldOrNewDocument) {
     EXPECT_TRUE(n == previous || n >= base) << "round " << round << ": n " << n << " is neither old nor new";
     if (n >= base) ++sawNew;
     previous = n;
+
+    const fs::path bak = data.string() + ".bak";
+    if (!fs::exists(bak)) continue;
+    std::string backup = readAll(bak);
+    long m = fileNumber(bak);
+    ASSERT_GE(m, 0) << "round " << round << ": backup is not a whole document (" << backup.size() << " bytes)";
+    EXPECT_EQ(backup, loopDocument(m)) << "round " << round;
+    EXPECT_LE(m, n) << "round " << round << ": the backup is newer than the data file";
+    ++sawBackup;
   }
   // Otherwise the loop tested nothing but a file that never changed.
   EXPECT_GT(sawNew, 0);
+  EXPECT_GT(sawBackup, 0);
+  // What a kill left holds personal data and goes; only an empty file that a save had just
+  // created may stay for a minute, since a live save could be about to lock it.
+  ASSERT_TRUE(NewStore(data.string()));
+  for (const auto& name : strayFiles(dir)) EXPECT_EQ(fs::file_size(dir / name), 0u) << name;
 }
 
 TEST_F(StoreCrashTest, FullDiskKeepsTheDataFile) {
@@ -154,9 +172,30 @@ TEST_F(StoreCrashTest, FullDiskKeepsTheDataFile) {
   EXPECT_NE(r.error().message.find("kann nicht geschrieben werden: No space left on device"), std::string::npos)
       << r.error().message;
   EXPECT_EQ(readAll(data), before);
+  EXPECT_EQ(readAll(data.string() + ".bak"), before);  // the failed save still backed up the old one
   EXPECT_TRUE(strayFiles(dir).empty());
   // The space of the failed attempt is free again.
   EXPECT_TRUE((*store)->Save("{\"persons\":[],\"small\":1}"));
+}
+
+// A backup that does not fit any more must leave the previous backup whole, and the save goes
+// on: 64 KiB hold the old backup (4 KiB), the data file (36 KiB) and the small new document,
+// but not a second copy of the data file as well.
+TEST_F(StoreCrashTest, FullDiskKeepsTheBackupWhole) {
+  std::string why = mountTmpfs("size=64k");
+  if (!why.empty()) GTEST_SKIP() << why;
+  auto store = NewStore(data.string());
+  ASSERT_TRUE(store);
+  const std::string first = "{\"persons\":[],\"n\":1}";
+  ASSERT_TRUE((*store)->Save(first));
+  ASSERT_TRUE((*store)->Save("{\"persons\":[],\"pad\":\"" + std::string(35000, 'a') + "\"}"));
+  ASSERT_EQ(readAll(data.string() + ".bak"), *canonicalJson(first));
+
+  auto r = (*store)->Save("{\"persons\":[],\"n\":3}");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(readAll(data), *canonicalJson("{\"persons\":[],\"n\":3}"));
+  EXPECT_EQ(readAll(data.string() + ".bak"), *canonicalJson(first));
+  EXPECT_TRUE(strayFiles(dir).empty());
 }
 
 TEST_F(StoreCrashTest, ReadOnlyFolderKeepsTheDataFile) {
@@ -217,6 +256,45 @@ TEST_F(StoreCrashTest, InjectedFailuresAbortTheSave) {
     EXPECT_EQ(waitExit(pid), 0) << readAll(log);
     EXPECT_EQ(readAll(data), "{\n  \"new\": true,\n  \"persons\": []\n}");
     fs::remove(data);
+  }
+  fs::remove(body);
+}
+
+// The backup is written before the new data file, so a failure that strikes only the first
+// write, flush or rename of a save (fiu's onetime) strikes the backup. The save must go on and
+// the previous backup stay whole.
+TEST_F(StoreCrashTest, InjectedBackupFailuresKeepThePreviousBackup) {
+  if (::access("/usr/bin/fiu-run", X_OK) != 0) GTEST_SKIP() << "fiu-run is not installed (Debian package fiu-utils)";
+  // A fixed errno: fiu otherwise picks one at random, and an EINTR is rightly retried.
+  const char* failures[] = {"posix/io/rw/write,failinfo=28", "posix/io/sync/fsync,failinfo=5",
+                            "posix/io/dir/rename,failinfo=5"};
+  fs::path body = dir.string() + ".body";
+  writeAll(body, "{\"persons\":[],\"n\":3}");
+  const fs::path bak = data.string() + ".bak";
+  for (const char* failure : failures) {
+    SCOPED_TRACE(failure);
+    auto store = NewStore(data.string());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE((*store)->Save("{\"persons\":[],\"n\":1}"));
+    ASSERT_TRUE((*store)->Save("{\"persons\":[],\"n\":2}"));
+    const std::string backup = readAll(bak);
+
+    pid_t pid = spawn({"fiu-run", "-x", "-c", std::string("enable name=") + failure + ",onetime=1", STORE_SAVER,
+                       "save", data.string(), body.string()},
+                      log);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitExit(pid), 0) << readAll(log);
+    EXPECT_EQ(readAll(data), "{\n  \"n\": 3,\n  \"persons\": []\n}");
+    EXPECT_EQ(readAll(bak), backup) << "the failed backup did not leave the previous one whole";
+    EXPECT_TRUE(strayFiles(dir).empty());
+
+    // Without the failure the same save moves the backup on: the injection, not the setup, held it.
+    ASSERT_TRUE((*store)->Save("{\"persons\":[],\"n\":2}"));
+    pid = spawn({STORE_SAVER, "save", data.string(), body.string()}, log);
+    EXPECT_EQ(waitExit(pid), 0) << readAll(log);
+    EXPECT_EQ(readAll(bak), "{\n  \"n\": 2,\n  \"persons\": []\n}");
+    fs::remove(data);
+    fs::remove(bak);
   }
   fs::remove(body);
 }

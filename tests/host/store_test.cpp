@@ -1,6 +1,8 @@
 #include "store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -259,6 +261,76 @@ TEST_F(StoreTest, FolderRemovedAfterStartReportsTheSystemMessage) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message,
             "Temporäre Datei in " + (dir / "gone").string() + " kann nicht angelegt werden: No such file or directory");
+}
+
+// A symlink in the data file's or the backup's place could point at any file of the user's; the
+// store must neither overwrite nor read it.
+TEST_F(StoreTest, SymlinkedBackupIsReplacedNotFollowed) {
+  writeAll(dir / "elsewhere", "not yours to overwrite");
+  fs::create_symlink(dir / "elsewhere", dir / "daten.json.bak");
+  ASSERT_TRUE(store->Save(R"({"persons":[],"n":1})"));
+  ASSERT_TRUE(store->Save(R"({"persons":[],"n":2})"));
+  EXPECT_EQ(readAll(dir / "elsewhere"), "not yours to overwrite");
+  EXPECT_FALSE(fs::is_symlink(dir / "daten.json.bak"));
+  EXPECT_EQ(readAll(dir / "daten.json.bak"), "{\n  \"n\": 1,\n  \"persons\": []\n}");
+  EXPECT_EQ(modeOf(dir / "daten.json.bak"), 0600u);
+}
+
+TEST_F(StoreTest, SymlinkedDataFileIsRefused) {
+  writeAll(dir / "elsewhere", R"({"persons":[],"fremd":true})");
+  fs::create_symlink(dir / "elsewhere", data);
+  const std::string want = "Datei " + data.string() +
+                           " ist eine symbolische Verknüpfung; Fadenschachtel liest und schreibt nur eine gewöhnliche Datei";
+  auto loaded = store->Load();
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error().message, want);
+  auto saved = store->Save(R"({"persons":[]})");
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error().message, want);
+  EXPECT_TRUE(fs::is_symlink(data));
+  EXPECT_EQ(readAll(dir / "elsewhere"), R"({"persons":[],"fremd":true})");
+  EXPECT_FALSE(fs::exists(dir / "daten.json.bak"));
+  EXPECT_EQ(strayFiles(dir, "daten.json"), std::vector<std::string>{"elsewhere"});
+}
+
+// Files of crashed saves are removed when the store opens; everything that merely looks like
+// one stays.
+TEST_F(StoreTest, StartRemovesTheTemporaryFilesOfCrashedSaves) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto make = [&](const std::string& name, const std::string& text) {
+    writeAll(dir / name, text);
+    fs::last_write_time(dir / name, old);
+  };
+  make(".fadenschachtel-0123456789abcdef.tmp", "{\"persons\":[\"halb");
+  make(".fadenschachtel-ffff.tmp", "");  // empty and an hour old: a save that died at once
+  writeAll(dir / ".fadenschachtel-young.tmp", "");  // empty and new: may be about to be locked
+  make(".fadenschachtel-abc.json", "x");           // other suffix
+  make("fadenschachtel-abc.tmp", "x");              // no leading dot
+  make(".fadenschachtel-.tmp", "x");                // nothing between prefix and suffix
+  writeAll(dir / "elsewhere", "not yours");
+  fs::create_symlink(dir / "elsewhere", dir / ".fadenschachtel-link.tmp");
+  fs::create_directory(dir / ".fadenschachtel-dir.tmp");
+  make(".fadenschachtel-stranger.tmp", "x");
+  bool chowned = ::chown((dir / ".fadenschachtel-stranger.tmp").c_str(), 65534, 65534) == 0;
+  // A save under way elsewhere holds its file locked.
+  make(".fadenschachtel-busy.tmp", "x");
+  int busy = ::open((dir / ".fadenschachtel-busy.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+  auto s = NewStore(data.string());
+  ASSERT_TRUE(s) << s.error().message;
+  ::close(busy);
+
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+  std::set<std::string> want = {".fadenschachtel-young.tmp", ".fadenschachtel-abc.json", "fadenschachtel-abc.tmp",
+                                ".fadenschachtel-.tmp",      "elsewhere",                ".fadenschachtel-link.tmp",
+                                ".fadenschachtel-dir.tmp",   ".fadenschachtel-busy.tmp"};
+  // Without root the file cannot be given to another user; it is then ours and goes.
+  if (chowned) want.insert(".fadenschachtel-stranger.tmp");
+  EXPECT_EQ(left, want);
+  EXPECT_EQ(readAll(dir / "elsewhere"), "not yours");
 }
 
 // Saves from several threads while others load: every load sees one whole document, and

@@ -253,10 +253,23 @@ TEST_F(SaveFile, ShowsTheDialogAndAppliesTheExtensionRule) {
   }
 }
 
-TEST_F(SaveFile, TruncatesAnExistingFile) {
+TEST_F(SaveFile, ReplacesAnExistingFileWhole) {
   std::ofstream(dir / "a.html") << "a much longer previous content";
   shell.answer = (dir / "a.html").string();
   ASSERT_TRUE(host.SaveFile("a.html", "neu"));
+  EXPECT_EQ(read(dir / "a.html"), "neu");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
+}
+
+// A symlink at the chosen path (planted in a shared folder, say) must not redirect the write.
+TEST_F(SaveFile, SymlinkAtTheChosenPathIsReplacedNotFollowed) {
+  std::ofstream(dir / "elsewhere.txt") << "not yours to overwrite";
+  fs::create_symlink(dir / "elsewhere.txt", dir / "a.html");
+  shell.answer = (dir / "a.html").string();
+  auto saved = host.SaveFile("a.html", "neu");
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_EQ(read(dir / "elsewhere.txt"), "not yours to overwrite");
+  EXPECT_FALSE(fs::is_symlink(dir / "a.html"));
   EXPECT_EQ(read(dir / "a.html"), "neu");
 }
 
@@ -275,7 +288,7 @@ TEST_F(SaveFile, CancelAndFailures) {
   shell.answer = (dir / "fehlt" / "a.html").string();
   auto unwritable = host.SaveFile("a.html", "x");
   ASSERT_FALSE(unwritable);
-  EXPECT_NE(unwritable.error().message.find((dir / "fehlt" / "a.html").string()), std::string::npos)
+  EXPECT_EQ(unwritable.error().message.rfind("Datei " + (dir / "fehlt" / "a.html").string() + " kann nicht gespeichert werden: ", 0), 0u)
       << unwritable.error().message;
 }
 
@@ -322,7 +335,8 @@ TEST(HeadlessShell, SaveDialogAnswersAPathInTheSaveFolderOrACancel) {
 // The close handshake without a page: the first attempt asks, the question falls back to the
 // page's quit, Quit closes through beforeClose, and the shutdown callback runs last.
 TEST(HeadlessShell, CloseAttemptEndsThroughTheFallbackQuit) {
-  windowHost host;
+  Scheduler timers;
+  windowHost host{std::chrono::steady_clock::now, timers.runAfter()};
   std::vector<std::string> events;
   std::mutex mu;
   auto note = [&](std::string e) {

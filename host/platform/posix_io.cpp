@@ -1,0 +1,158 @@
+#include "platform/posix_io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/random.h"
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+int FileDescriptor::release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+int FileDescriptor::close() {
+  if (fd_ < 0) return 0;
+  int err = ::close(fd_) == 0 ? 0 : errno;
+  fd_ = -1;
+  return err;
+}
+
+std::string errnoText(int err) {
+  char buf[256];
+  // GNU strerror_r: answers a pointer that may or may not be buf.
+  return strerror_r(err, buf, sizeof buf);
+}
+
+Error sysError(const std::string& what, int err) { return Error{what + ": " + errnoText(err)}; }
+
+int writeAll(int fd, std::string_view data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;  // no progress and no reason: give up rather than spin
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int readRegularFile(const std::string& path, std::string& out) {
+  FileDescriptor fd;
+  do fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  while (!fd && errno == EINTR);
+  if (!fd) return errno;
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return errno;
+  // A FIFO or device would block or never end.
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+Result<void> replaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
+  const std::string dir = folderOf(path);
+  // Beside the target, so the rename stays on one file system.
+  std::string tmp;
+  FileDescriptor fd;
+  for (int attempt = 0; !fd; ++attempt) {
+    auto random = randomHex(8);
+    if (!random) return random.error();
+    tmp = dir + "/" + std::string(tempFilePrefix) + *random + std::string(tempFileSuffix);
+    fd = FileDescriptor(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+    const int err = errno;
+    if (!fd && (err != EEXIST || attempt >= 10)) return sysError("Temporäre Datei in " + dir + " kann nicht angelegt werden", err);
+  }
+  // Marks the file as in use for a start-up that looks for files of crashed saves.
+  ::flock(fd.get(), LOCK_EX);
+  // Called with errno already saved: building the message may change it.
+  auto discard = [&tmp](const std::string& what, int err) {
+    ::unlink(tmp.c_str());
+    return sysError(what, err);
+  };
+  if (int err = writeAll(fd.get(), bytes)) return discard("Temporäre Datei " + tmp + " kann nicht geschrieben werden", err);
+  // Without this flush a power loss after the rename can leave an empty file. A failed fsync is
+  // never retried: the kernel may already have dropped the dirty pages.
+  if (::fsync(fd.get()) != 0) {
+    const int err = errno;
+    return discard("Temporäre Datei " + tmp + " kann nicht auf den Datenträger geschrieben werden", err);
+  }
+  if (int err = fd.close()) return discard("Temporäre Datei " + tmp + " kann nicht geschlossen werden", err);
+  // rename replaces a symlink at path itself; the file it pointed to stays untouched.
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    return discard("Datei " + path + " kann nicht ersetzt werden", err);
+  }
+  return {};
+}
+
+Result<void> syncFolder(const std::string& dir) {
+  FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) {
+    const int err = errno;
+    return sysError("Ordner " + dir + " kann nicht geöffnet werden", err);
+  }
+  int err = ::fsync(fd.get()) != 0 ? errno : 0;
+  if (err != 0 && err != EINVAL) return sysError("Ordner " + dir + " kann nicht auf den Datenträger geschrieben werden", err);
+  return {};
+}
+
+int removeStaleTempFiles(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  const uid_t me = ::geteuid();
+  const std::time_t now = std::time(nullptr);
+  int removed = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() <= tempFilePrefix.size() + tempFileSuffix.size() || !name.starts_with(tempFilePrefix) ||
+        !name.ends_with(tempFileSuffix))
+      continue;
+    FileDescriptor fd(::openat(::dirfd(d), e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd) continue;  // a symlink (ELOOP) or nothing we may read
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
+    // A save in progress holds the lock; one that died released it with its process.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // A writer locks right after creating its file, before the first byte: an empty file that
+    // is still young may be one that is about to be locked.
+    if (st.st_size == 0 && now - st.st_mtime < 60) continue;
+    if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The small POSIX file helpers the host shares: an owner for a descriptor, complete writes and
+// reads, system error texts, and replacing a file through a flushed temporary file.
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+// Owns one open descriptor. Closing twice or leaking on an early return are the faults it
+// prevents; close() reports a failed close, which for a written file can mean lost data.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() { close(); }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release();
+  // Closes now; answers 0 or the errno of the failure. Never retried: after EINTR the
+  // descriptor is gone on Linux, and a second close could hit another thread's new one.
+  int close();
+
+ private:
+  int fd_ = -1;
+};
+
+// The system's text for an errno value ("No such file or directory").
+std::string errnoText(int err);
+// "what: " followed by the system's text.
+Error sysError(const std::string& what, int err);
+
+// Writes all of data, continuing after short writes and interrupted calls. Answers 0 or errno.
+int writeAll(int fd, std::string_view data);
+
+// Reads a whole regular file without following a symlink in its last part. Answers 0 or
+// errno: ELOOP for a symlink, EISDIR for a folder, EINVAL for anything else that is not a
+// regular file.
+int readRegularFile(const std::string& path, std::string& out);
+
+// The folder part of a path: "." when it has no slash, "/" for a file in the root.
+std::string folderOf(const std::string& path);
+
+// The prefix and suffix of the temporary files this program writes; a crashed save can leave
+// such files behind, and removeStaleTempFiles finds them by these.
+inline constexpr std::string_view tempFilePrefix = ".fadenschachtel-";
+inline constexpr std::string_view tempFileSuffix = ".tmp";
+
+// Writes bytes to a new temporary file in path's folder (exclusive, mode & ~umask), flushes
+// and closes it, and renames it over path. A symlink at path is replaced, never followed; on
+// any failure path is untouched and the temporary file removed. The temporary file holds an
+// flock while it is written, so that removeStaleTempFiles leaves it alone.
+// Does not flush the folder: the caller does that once after all its renames (syncFolder).
+Result<void> replaceFile(const std::string& path, std::string_view bytes, mode_t mode);
+
+// Flushes a folder's entries to disk, so that renames in it survive a power loss. File systems
+// that cannot flush a folder (EINVAL) count as success.
+Result<void> syncFolder(const std::string& dir);
+
+// Removes temporary files of this program that crashed saves left in dir: regular files named
+// tempFilePrefix…tempFileSuffix, owned by this user, that no live save holds locked. Symlinks,
+// folders and other users' files stay. Answers how many were removed.
+int removeStaleTempFiles(const std::string& dir);
