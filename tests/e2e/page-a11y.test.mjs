@@ -51,6 +51,23 @@ const screens = [
     await page.click('#tab-sizes');
     await page.fill('#sz-ring', 'abc');
   }],
+  ['the converter with the marked table and bra inputs', sizePages, async (page) => {
+    await page.click('#tab-convert');
+    await page.click('[data-act="conv-cat"][data-cat="schuh"]');
+    await page.click('[data-act="conv-cat"][data-cat="bh"]');
+    await page.click('.conv-body summary');
+    await page.click('[data-act="conv-cat"][data-cat="ring"]');
+    await page.click('.conv-ref summary');
+  }],
+  ['the converter with a prompt, all categories', sizePages, async (page) => {
+    await page.click('#tab-convert');
+    await page.click('[data-act="conv-all"]');
+    await page.selectOption('#convSys', '1');
+  }],
+  ['the welcome screen\'s converter', { persons: [] }, async (page) => {
+    await page.click('.welcome [data-act="tab"][data-tab="convert"]');
+    await page.click('[data-act="conv-cat"][data-cat="handschuh"]');
+  }],
   ['the welcome screen', { persons: [] }, async () => {}],
   ['a person page', { persons, settings: { lastPerson: 'p5' } }, async () => {}],
   ['the add dialog', { persons: [ANNA, BEN, CARA] }, async (page) => {

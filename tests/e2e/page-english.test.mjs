@@ -1,6 +1,6 @@
 // With the interface language "en", no German word may be left on the screens a person sees:
-// the person page with its overview, measures tab, sizes tab and size advisor, its messages and dialogs, the
-// narrow-screen drawer, the welcome screen.
+// the person page with its overview, measures tab, sizes tab, size advisor and converter, its
+// messages and dialogs, the narrow-screen drawer, the welcome screen and its converter.
 // The same tour runs in German first; the words it shows that English never uses (taken from
 // the dictionary's English side) are the German words to look for.
 import { describe, it, before, after } from 'node:test';
@@ -203,6 +203,30 @@ async function tour(browser, lang) {
     await editPerson(page, { name: '  ' });
     await snap('empty name refused');
 
+    // The converter: a size, a prompt, every category's inputs and tables, both filters.
+    await page.click('#tab-convert');
+    await page.waitForSelector('#convPage');
+    await snap('converter, women');
+    await page.selectOption('#convSys', '3');
+    await snap('converter, system changed');
+    for (const cat of ['schuh', 'hemd', 'jeans', 'ring', 'hut', 'handschuh']) {
+      await page.click(`[data-act="conv-cat"][data-cat="${cat}"]`);
+      await page.evaluate(() => { for (const d of document.querySelectorAll('#convPage details')) d.open = true; });
+      await snap('converter, ' + cat);
+    }
+    await page.click('[data-act="conv-cat"][data-cat="bh"]');
+    await page.click('.conv-body summary');
+    await page.fill('#convUb', '75');
+    await snap('converter, bra from measurements');
+    await page.click('[data-act="conv-all"]');
+    for (const cat of ['herren', 'kinder', 'handschuh']) {
+      await page.click(`[data-act="conv-cat"][data-cat="${cat}"]`);
+      await page.evaluate(() => { for (const d of document.querySelectorAll('#convPage details')) d.open = true; });
+      await snap('converter, all categories, ' + cat);
+    }
+    await page.click('[data-act="conv-all"]');
+    await page.click('#tab-overview');
+
     await page.fill('#personSearch', 'zzz');
     await snap('search without match');
     await page.fill('#personSearch', '');
@@ -224,6 +248,11 @@ async function tour(browser, lang) {
     }
     await page.waitForSelector('.welcome');
     await snap('welcome screen');
+    await page.click('.welcome [data-act="tab"][data-tab="convert"]');
+    await page.waitForSelector('#convPage');
+    await snap('converter without a person');
+    await page.click('[data-act="conv-cat"][data-cat="jeans"]');
+    await snap('converter without a person, jeans');
 
     await page.click('#addPerson');
     await modalOpen(page);
@@ -260,7 +289,8 @@ describe('the interface in English', () => {
     // The German tour must have reached every screen, or the English one proves nothing.
     for (const w of ['willkommen', 'anlegen', 'bearbeiten', 'löschen', 'treffer', 'schließen', 'gespeichert', 'favoriten', 'geändert',
       'größenberater', 'überschreiben', 'umrechnung', 'wachstum', 'veraltet', 'kleidungsstück', 'weitere',
-      'messhilfe', 'vorher', 'übernehmen', 'nachmessen', 'fingerumfang']) {
+      'messhilfe', 'vorher', 'übernehmen', 'nachmessen', 'fingerumfang',
+      'umrechner', 'richtwerte', 'vollständige', 'kragenweite', 'durchmesser', 'unterbrust', 'kategorien', 'passende']) {
       assert.ok(german.has(w), `the German tour never showed "${w}"`);
     }
     const germanOnly = new Set([...german].filter((w) => !english.has(w) && !user.has(w)));
