@@ -174,6 +174,21 @@ describe('brand entries', () => {
     } finally { await s.close(); }
   });
 
+  it('stores the German category and offset when the page is shown in English', async () => {
+    const s = await openPage(browser, { document: { persons: [P('w', 'damen', { oberteil: 38 })], settings: { lastPerson: 'w', lang: 'en' } } });
+    try {
+      const { page } = s;
+      await page.click('#tab-brands');
+      await page.fill('#brName', 'X');
+      await page.selectOption('#brCat', { label: 'Dresses' });
+      await page.selectOption('#brOffset', { label: 'runs ½ size large' });
+      await page.click('#addBrand');
+      const d = await waitForData(s, (x) => x.persons[0].brands.length === 1);
+      assert.deepEqual([d.persons[0].brands[0].category, d.persons[0].brands[0].offset], ['Kleider', -0.5]);
+      assert.equal(await page.textContent('#brandTable tbody tr td:nth-child(2)'), 'Dresses');
+    } finally { await s.close(); }
+  });
+
   it('preselects the first category and offset when a stored one is not in the lists', async () => {
     const p = P('w', 'damen', {}, { brands: [{ id: 'x', brand: 'X', category: 'Hüte', size: '', offset: 3, fit: 'klein', note: '' }] });
     const s = await openPage(browser, { document: { persons: [p], settings: { lastPerson: 'w' } } });

@@ -295,8 +295,9 @@ function offsetOptions(sel) {
   return OFFSETS.map((o) => `<option value="${o.v}"${o.v === sel ? ' selected' : ''}>${esc(o.text)}</option>`).join('');
 }
 
+// The value stays German whatever language the option's text is shown in.
 function categoryOptions(sel) {
-  return CATEGORIES.map((c) => `<option${c === sel ? ' selected' : ''}>${esc(c)}</option>`).join('');
+  return CATEGORIES.map((c) => `<option value="${esc(c)}"${c === sel ? ' selected' : ''}>${esc(c)}</option>`).join('');
 }
 
 function renderBrands(p) {
