@@ -1,6 +1,8 @@
 // Mannequin timings: a new body with its mesh (setBody with changed girths, which also
 // draws the first frame) and one frame of draw, in chromium with WebGL and flat, plus the
-// pure body and mesh build in node. Medians over many runs.
+// pure body and mesh build in node. With WebGL a moving picture is drawn unsmoothed and the
+// smoothed resting picture follows once nothing changes; that one is timed as well
+// (`drawStill`, where the script has it). Medians over many runs.
 //   node bench/mannequin-bench.mjs [runs] [other-mannequin.js]
 // With a second script (for example `git show HEAD~3:web/mannequin.js > /tmp/old.js`) both
 // versions are timed in the same run, their page runs interleaved, since the shared machine's
@@ -50,7 +52,8 @@ async function pageRuns(webgl, script, runs) {
         if (m.G) m.G.gl.readPixels(0, 0, 1, 1, m.G.gl.RGBA, m.G.gl.UNSIGNED_BYTE, px);
         m.ctx.getImageData(0, 0, 1, 1);
       };
-      const setBody = [], draw = [];
+      const setBody = [], draw = [], still = [];
+      const hasStill = typeof m.drawStill === 'function' && !!m.G;
       for (let i = 0; i < runs + 10; i++) {
         const t0 = performance.now();
         m.setBody('damen', { brust: 80 + i * 0.5, taille: 72, huefte: 100 });
@@ -59,10 +62,12 @@ async function pageRuns(webgl, script, runs) {
         m.draw();
         finish();
         const t2 = performance.now();
-        if (i >= 10) { setBody.push(t1 - t0); draw.push(t2 - t1); }
+        if (hasStill) { m.drawStill(); finish(); }
+        const t3 = performance.now();
+        if (i >= 10) { setBody.push(t1 - t0); draw.push(t2 - t1); if (hasStill) still.push(t3 - t2); }
         await new Promise((ok) => setTimeout(ok, 0));
       }
-      return { gl: !!m.G, setBody, draw };
+      return { gl: !!m.G, setBody, draw, still };
     }, runs);
   } finally {
     await s.close();
@@ -71,17 +76,18 @@ async function pageRuns(webgl, script, runs) {
 
 // Two halves per script and mode, alternating between the scripts.
 async function modeRuns(webgl, scripts) {
-  const out = scripts.map(() => ({ gl: null, setBody: [], draw: [] }));
+  const out = scripts.map(() => ({ gl: null, setBody: [], draw: [], still: [] }));
   for (let half = 0; half < 2; half++) {
     for (let i = 0; i < scripts.length; i++) {
       const r = await pageRuns(webgl, scripts[i], Math.ceil(RUNS / 2));
       out[i].gl = r.gl;
       out[i].setBody.push(...r.setBody);
       out[i].draw.push(...r.draw);
+      out[i].still.push(...r.still);
     }
   }
-  const st = (a) => ({ median: median(a), min: Math.min(...a) });
-  return out.map((r) => ({ gl: r.gl, setBody: st(r.setBody), draw: st(r.draw) }));
+  const st = (a) => (a.length ? { median: median(a), min: Math.min(...a) } : null);
+  return out.map((r) => ({ gl: r.gl, setBody: st(r.setBody), draw: st(r.draw), still: st(r.still) }));
 }
 
 const scripts = OTHER ? [null, OTHER] : [null];
@@ -96,6 +102,7 @@ scripts.forEach((sc, i) => {
   const name = sc ? `  [${sc}]` : '';
   console.log(`webgl   setBody (body + mesh + first frame)     ${both(gl[i].setBody)}   WebGL ${gl[i].gl ? 'on' : 'OFF'}${name}`);
   console.log(`webgl   draw (one frame)                        ${both(gl[i].draw)}${name}`);
+  if (gl[i].still) console.log(`webgl   drawStill (smoothed resting frame)      ${both(gl[i].still)}${name}`);
   console.log(`flat    setBody (body + first frame)            ${both(flat[i].setBody)}   WebGL ${flat[i].gl ? 'ON' : 'off'}${name}`);
   console.log(`flat    draw (one frame)                        ${both(flat[i].draw)}${name}`);
 });

@@ -358,7 +358,8 @@
     return o;
   }
 
-  // Triangle mesh for WebGL: positions and normals, three floats per vertex.
+  // Triangle mesh for WebGL: positions and normals, three floats per vertex. The torso's
+  // triangles come first (see `remeshTorso`).
   Body.prototype.mesh = function () {
     var count = 0, o = 0;
     this.grids.forEach(function (g) { count += meshCount(g); });
@@ -366,6 +367,14 @@
     this.grids.forEach(function (g) { o = meshGrid(g, pos, nrm, o); });
     return { positions: pos, normals: nrm, count: count };
   };
+
+  // The girths shape only the torso: two bodies of one kind differ in nothing else. So for a
+  // new body of the kind whose mesh `mesh` holds, only the torso's triangles, the first ones,
+  // are written again, into the same arrays; answers their vertex count. The arrays then
+  // hold exactly what `body.mesh()` would give.
+  function remeshTorso(body, mesh) {
+    return meshGrid(body.grids[0], mesh.positions, mesh.normals, 0);
+  }
 
   // Upright cross-section at height y, blended between the first pair of rings around y.
   Body.at = function (rings, y) {
@@ -596,6 +605,7 @@
     'uniform vec3 uFocus;',
     'uniform vec4 uAngle;   // cos and sin of yaw, cos and sin of pitch',
     'uniform vec3 uProj;    // x and y projection factors, eye distance',
+    'uniform vec2 uJitter;  // sub-pixel shift of the picture, in clip units',
     'varying vec3 vNrm;',
     'vec3 turn(vec3 p) {',
     '  float cy = uAngle.x, sy = uAngle.y, cp = uAngle.z, sp = uAngle.w;',
@@ -605,7 +615,7 @@
     'void main() {',
     '  vec3 v = turn(aPos - uFocus);',
     '  float w = uProj.z - v.z;',
-    '  gl_Position = vec4(v.x * uProj.x, v.y * uProj.y, v.z * (-1.0 / 700.0) * w, w);',
+    '  gl_Position = vec4(v.x * uProj.x + uJitter.x * w, v.y * uProj.y + uJitter.y * w, v.z * (-1.0 / 700.0) * w, w);',
     '  vNrm = turn(aNrm);',
     '}'
   ].join('\n');
@@ -637,6 +647,31 @@
     '}'
   ].join('\n');
 
+  // The resting picture is the mean of four pictures, each shifted by a fraction of a pixel to
+  // the sample points of four-fold multisampling (rotated grid, so a nearly upright edge gets
+  // four steps of coverage). Each is drawn into a texture and blended onto the canvas with
+  // the weight 1/(k + 1), which leaves the running mean. highp where the card has it:
+  // texel positions beyond 1024 need it.
+  var JITTER = [[-0.125, -0.375], [0.375, -0.125], [-0.375, 0.125], [0.125, 0.375]];
+  var COPY_VERT = [
+    'attribute vec2 aXY;',
+    'varying vec2 vUV;',
+    'void main() {',
+    '  vUV = aXY * 0.5 + 0.5;',
+    '  gl_Position = vec4(aXY, 0.0, 1.0);',
+    '}'
+  ].join('\n');
+  var COPY_FRAG = [
+    '#ifdef GL_FRAGMENT_PRECISION_HIGH',
+    'precision highp float;',
+    '#else',
+    'precision mediump float;',
+    '#endif',
+    'uniform sampler2D uTex;',
+    'varying vec2 vUV;',
+    'void main() { gl_FragColor = texture2D(uTex, vUV); }'
+  ].join('\n');
+
   function numbered(src) {
     return src.split('\n').map(function (l, i) { return (i + 1) + ': ' + l; }).join('\n');
   }
@@ -651,20 +686,61 @@
     return sh;
   }
 
-  // Context record, or null when the canvas has no usable WebGL.
-  function makeGL(glc) {
-    var gl = glc.getContext('webgl', { antialias: true, alpha: true, premultipliedAlpha: true });
-    if (!gl) return null;
+  function link(gl, vert, frag, attribs) {
     var prog = gl.createProgram();
-    gl.attachShader(prog, compile(gl, gl.VERTEX_SHADER, VERT));
-    gl.attachShader(prog, compile(gl, gl.FRAGMENT_SHADER, FRAG));
+    gl.attachShader(prog, compile(gl, gl.VERTEX_SHADER, vert));
+    gl.attachShader(prog, compile(gl, gl.FRAGMENT_SHADER, frag));
+    (attribs || []).forEach(function (n, i) { gl.bindAttribLocation(prog, i, n); });
     gl.linkProgram(prog);
-    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return null;
+    return gl.getProgramParameter(prog, gl.LINK_STATUS) ? prog : null;
+  }
+
+  // Context record, or null when the canvas has no usable WebGL. Without multisampling: in a
+  // software rasteriser the smoothed edges cost most of a frame, so moving pictures are drawn
+  // plain and only the resting one is smoothed (`drawGL` with `smooth`).
+  function makeGL(glc) {
+    var gl = glc.getContext('webgl', { antialias: false, alpha: true, premultipliedAlpha: true });
+    if (!gl) return null;
+    var prog = link(gl, VERT, FRAG);
+    if (!prog) return null;
     var G = { gl: gl, prog: prog, loc: {}, body: { pos: gl.createBuffer(), nrm: gl.createBuffer(), count: 0 },
-      flat: { pos: gl.createBuffer() } };
+      flat: { pos: gl.createBuffer() }, copy: link(gl, COPY_VERT, COPY_FRAG, ['aXY']), spare: null };
     ['aPos', 'aNrm'].forEach(function (n) { G.loc[n] = gl.getAttribLocation(prog, n); });
-    ['uFocus', 'uAngle', 'uProj', 'uFlat', 'uColor'].forEach(function (n) { G.loc[n] = gl.getUniformLocation(prog, n); });
+    ['uFocus', 'uAngle', 'uProj', 'uJitter', 'uFlat', 'uColor'].forEach(function (n) { G.loc[n] = gl.getUniformLocation(prog, n); });
+    if (G.copy) {
+      G.quad = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, G.quad);
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1]), gl.STATIC_DRAW);
+      G.loc.uTex = gl.getUniformLocation(G.copy, 'uTex');
+    }
     return G;
+  }
+
+  // The texture the shifted pictures of the resting picture are drawn into, made or resized
+  // for a w × h canvas; null when the card cannot hold it (the picture then stays unsmoothed).
+  function spareTarget(G, w, h) {
+    var gl = G.gl, B = G.spare;
+    if (B && B.w === w && B.h === h) return B;
+    var most = Math.min(gl.getParameter(gl.MAX_TEXTURE_SIZE), gl.getParameter(gl.MAX_RENDERBUFFER_SIZE));
+    if (!G.copy || !w || !h || w > most || h > most) return null;
+    if (!B) B = G.spare = { fb: gl.createFramebuffer(), tex: gl.createTexture(), depth: gl.createRenderbuffer() };
+    B.w = w; B.h = h;
+    var W = w, H = h;
+    gl.bindTexture(gl.TEXTURE_2D, B.tex);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, W, H, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.bindRenderbuffer(gl.RENDERBUFFER, B.depth);
+    gl.renderbufferStorage(gl.RENDERBUFFER, gl.DEPTH_COMPONENT16, W, H);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, B.fb);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, B.tex, 0);
+    gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.DEPTH_ATTACHMENT, gl.RENDERBUFFER, B.depth);
+    var ok = gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE;
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    if (!ok) { G.copy = null; G.spare = null; return null; }
+    return B;
   }
 
   function uploadMesh(G, mesh) {
@@ -674,6 +750,15 @@
     gl.bindBuffer(gl.ARRAY_BUFFER, G.body.nrm);
     gl.bufferData(gl.ARRAY_BUFFER, mesh.normals, gl.STATIC_DRAW);
     G.body.count = mesh.count;
+  }
+
+  // Replaces the first n vertices of the uploaded mesh (a new torso, `remeshTorso`).
+  function uploadHead(G, mesh, n) {
+    var gl = G.gl;
+    gl.bindBuffer(gl.ARRAY_BUFFER, G.body.pos);
+    gl.bufferSubData(gl.ARRAY_BUFFER, 0, mesh.positions.subarray(0, n * 3));
+    gl.bindBuffer(gl.ARRAY_BUFFER, G.body.nrm);
+    gl.bufferSubData(gl.ARRAY_BUFFER, 0, mesh.normals.subarray(0, n * 3));
   }
 
   // Floor ellipse as a triangle list: 48 triangles around (cx, y, cz).
@@ -700,9 +785,45 @@
     gl.drawArrays(gl.TRIANGLES, 0, verts.length / 3);
   }
 
-  function drawGL(G, st) {
+  // The picture into the canvas; with `smooth` as the mean of the four shifted pictures.
+  function drawGL(G, st, smooth) {
+    var gl = G.gl, w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+    var B = smooth ? spareTarget(G, w, h) : null;
+    if (!B) { drawScene(G, st, w, h, 0, 0); return; }
+    for (var k = 0; k < JITTER.length; k++) {
+      gl.bindFramebuffer(gl.FRAMEBUFFER, B.fb);
+      drawScene(G, st, w, h, 2 * JITTER[k][0] / w, 2 * JITTER[k][1] / h);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      blendCopy(G, B, 1 / (k + 1));
+    }
+  }
+
+  // The spare texture onto the canvas: canvas = texture·weight + canvas·(1 − weight).
+  function blendCopy(G, B, weight) {
+    var gl = G.gl;
+    gl.viewport(0, 0, B.w, B.h);
+    gl.disable(gl.DEPTH_TEST);
+    gl.disable(gl.CULL_FACE);
+    gl.enable(gl.BLEND);
+    gl.blendColor(0, 0, 0, weight);
+    gl.blendFunc(gl.CONSTANT_ALPHA, gl.ONE_MINUS_CONSTANT_ALPHA);
+    gl.useProgram(G.copy);
+    if (G.loc.aNrm >= 0) gl.disableVertexAttribArray(G.loc.aNrm);
+    if (G.loc.aPos >= 0) gl.disableVertexAttribArray(G.loc.aPos);
+    gl.bindBuffer(gl.ARRAY_BUFFER, G.quad);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    gl.activeTexture(gl.TEXTURE0);
+    gl.bindTexture(gl.TEXTURE_2D, B.tex);
+    gl.uniform1i(G.loc.uTex, 0);
+    gl.drawArrays(gl.TRIANGLES, 0, 6);
+  }
+
+  // Shadow, plate and body into the bound framebuffer of w × h pixels, shifted by (jx, jy)
+  // clip units.
+  function drawScene(G, st, w, h, jx, jy) {
     var gl = G.gl, v = st.view;
-    gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+    gl.viewport(0, 0, w, h);
     gl.clearColor(0, 0, 0, 0);
     gl.clearDepth(1);
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
@@ -711,6 +832,7 @@
     // The angles go in as cosines and sines, worked out once per picture, not per vertex.
     gl.uniform4f(G.loc.uAngle, Math.cos(v.yaw), Math.sin(v.yaw), Math.cos(v.pitch), Math.sin(v.pitch));
     gl.uniform3f(G.loc.uProj, st.scale * EYE / (st.w / 2), st.scale * EYE / (st.h / 2), EYE);
+    gl.uniform2f(G.loc.uJitter, jx, jy);
     // Flat shapes carry no normals; a constant attribute stands in.
     if (G.loc.aNrm >= 0) { gl.disableVertexAttribArray(G.loc.aNrm); gl.vertexAttrib3f(G.loc.aNrm, 0, 1, 0); }
     gl.enableVertexAttribArray(G.loc.aPos);
@@ -967,6 +1089,7 @@
     this.body = null; this.mesh = null; this.sig = null;
     this.key = null; this.ov = null; this.labelText = '';
     this.anim = null;
+    this.still = null;
     this.w = 0; this.h = 0; this.scale = 0;
     this.labelBox = null;
     this.setupGL();
@@ -1006,6 +1129,7 @@
   // After a lost context the view stays flat for good.
   Mannequin.prototype.dropGL = function () {
     if (!this.glc) return;
+    this.restless();
     this.glc.remove();
     this.glc = null;
     this.G = null;
@@ -1018,8 +1142,11 @@
     var sig = kind + JSON.stringify([m.brust, m.taille, m.huefte, m.unterbrust]);
     if (sig === this.sig) return;
     this.sig = sig;
+    var before = this.body;
     this.body = new Body(kind, m);
-    if (this.G) {
+    if (this.G && this.mesh && before && before.kind === this.body.kind) {
+      uploadHead(this.G, this.mesh, remeshTorso(this.body, this.mesh));
+    } else if (this.G) {
       this.mesh = this.body.mesh();
       uploadMesh(this.G, this.mesh);
     }
@@ -1046,9 +1173,11 @@
     this.animateTo(targetView(this.ov || overlays(null, null)));
   };
 
+  // With WebGL the body's picture stays as it is: only the 2D layer is drawn again.
   Mannequin.prototype.setLabel = function (label) {
     this.labelText = label == null ? '' : String(label);
-    this.draw();
+    if (this.G) this.draw(true);
+    else this.draw();
   };
 
   var PRESETS = { front: 0, side: -PI / 2, back: PI };
@@ -1117,18 +1246,53 @@
     return { accent: css || '#c2552d', dark: !!el && el.getAttribute('data-theme') === 'dark' };
   }
 
-  Mannequin.prototype.draw = function () {
-    if (!this.body || !this.w) return;
-    var th = accentOf(root.document), ctx = this.ctx;
+  // What one picture needs to know, read afresh each time (theme and accent may change).
+  Mannequin.prototype.scene = function () {
+    var th = accentOf(root.document);
     this.scale = this.h / 190 * this.view.zoom;
     var plate = null;
     (this.ov ? this.ov.items : []).forEach(function (it) { if (it.type === 'plate') plate = it; });
-    var st = { view: this.view, w: this.w, h: this.h, scale: this.scale, accent: th.accent, dark: th.dark,
-      accentRGB: rgbOf(ctx, th.accent), plate: plate, gl: !!this.G };
+    return { view: this.view, w: this.w, h: this.h, scale: this.scale, accent: th.accent, dark: th.dark,
+      accentRGB: rgbOf(this.ctx, th.accent), plate: plate, gl: !!this.G };
+  };
+
+  // The picture after a change. With WebGL the body is drawn unsmoothed, quickly, and the
+  // smoothed picture follows once nothing has changed for REST_MS (`drawStill`); with
+  // `overlayOnly` the WebGL picture is kept and only the tapes and the label are drawn.
+  Mannequin.prototype.draw = function (overlayOnly) {
+    if (!this.body || !this.w) return;
+    var ctx = this.ctx, st = this.scene();
     ctx.clearRect(0, 0, this.w, this.h);
-    if (this.G) drawGL(this.G, st);
-    else drawFlat(ctx, this.body, st);
+    if (this.G && !overlayOnly) {
+      drawGL(this.G, st, false);
+      this.rest();
+    } else if (!this.G) {
+      drawFlat(ctx, this.body, st);
+    }
     this.labelBox = drawOverlays(ctx, this.ov, this.labelText, st);
+  };
+
+  // Time without change after which the smoothed picture is drawn: longer than the pause
+  // between two keystrokes of steady typing, so typing never waits for a smoothed picture.
+  var REST_MS = 250;
+
+  Mannequin.prototype.rest = function () {
+    var self = this;
+    this.restless();
+    if (typeof root.setTimeout !== 'function') return;
+    this.still = root.setTimeout(function () { self.still = null; self.drawStill(); }, REST_MS);
+  };
+
+  Mannequin.prototype.restless = function () {
+    if (this.still !== null) root.clearTimeout(this.still);
+    this.still = null;
+  };
+
+  // The smoothed WebGL picture, drawn now; the 2D layer already shows the tapes.
+  Mannequin.prototype.drawStill = function () {
+    this.restless();
+    if (!this.G || !this.body || !this.w) return;
+    drawGL(this.G, this.scene(), true);
   };
 
   root.Mannequin = Mannequin;
@@ -1137,7 +1301,7 @@
     module.exports = {
       Mannequin: Mannequin, Body: Body, overlays: overlays, ellipseCirc: ellipseCirc, basis: basis,
       ringPoints: ringPoints, smooth: smooth, ellipsoid: ellipsoid, tube: tube, toView: toView,
-      project: project, yawStep: yawStep, ease: ease, labelBox: labelBox, drawFaces: drawFaces,
+      project: project, yawStep: yawStep, ease: ease, labelBox: labelBox, drawFaces: drawFaces, remeshTorso: remeshTorso,
       DEFAULT_VIEW: DEFAULT_VIEW, TORSO: TORSO
     };
   }

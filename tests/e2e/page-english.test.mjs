@@ -1,5 +1,5 @@
 // With the interface language "en", no German word may be left on the screens a person sees:
-// the person page with its overview, sizes tab, size advisor and brands tab, its messages and dialogs, the
+// the person page with its overview, measures tab, sizes tab, size advisor and brands tab, its messages and dialogs, the
 // narrow-screen drawer, the welcome screen.
 // The same tour runs in German first; the words it shows that English never uses (taken from
 // the dictionary's English side) are the German words to look for.
@@ -39,7 +39,8 @@ const INITIALS = ['A', 'AB', 'B', 'C', 'NP'];
 const words = (s) => s.match(/[A-Za-zÄÖÜäöüß]+/g) || [];
 // Size codes and system names read the same in both languages: single letters (cups, ring and
 // shoe widths, M), the letter sizes and the region and system abbreviations.
-const CODES = new Set(['JP', 'XS', 'XXS', 'XL', 'XXL', 'NB', 'AA', 'DD', 'WMS', 'EU', 'DE', 'UK', 'US']);
+// The unit "kg" is international too.
+const CODES = new Set(['JP', 'XS', 'XXS', 'XL', 'XXL', 'NB', 'AA', 'DD', 'WMS', 'EU', 'DE', 'UK', 'US', 'kg']);
 const isCode = (w) => /^[A-Z]$/.test(w) || CODES.has(w);
 
 // Every word of the dictionary's English side: a word found there is English (or both).
@@ -153,6 +154,25 @@ async function tour(browser, lang) {
     await page.click('#addExtra');
     await snap('extra size added');
 
+    // The measures tab: date lines with the previous value, warnings with a correction, relation
+    // warnings, every measure's instructions, the garment half of the help column.
+    await page.click('#tab-measures');
+    await page.waitForSelector('#helpSteps');
+    await snap('measures tab, introduction');
+    await page.fill('#m-brust', '92');
+    await page.fill('#m-fussRechts', '27');
+    await page.fill('#m-koerpergroesse', '1800');
+    await page.click('#personName');
+    await snap('measures tab, warnings and previous value');
+    for (let i = 0; i < 22; i++) {
+      await page.click('[data-act="help-step"][data-step="1"]');
+      await snap(`measures tab, help ${i + 1}`);
+    }
+    await page.click('#mw-koerpergroesse .m-fix');
+    await page.click('[data-act="helper-mode"][data-mode="garment"]');
+    await snap('measures tab, garment help');
+    await page.click('[data-act="helper-mode"][data-mode="body"]');
+
     // The brands tab: the table with a computed size, the refusals, both edit dialogs, the catalogue.
     await page.click('#tab-brands');
     await snap('brands tab');
@@ -265,6 +285,9 @@ describe('the interface in English', () => {
     assert.deepEqual(de.errors.concat(en.errors).map(String), []);
 
     const user = new Set([...USER_TEXTS, ...INITIALS, de.dataPath, en.dataPath].flatMap(words).map((w) => w.toLowerCase()));
+    // A word of both languages that the English side writes only through a rule's function:
+    // German "lies" (read!) in the measuring help, English "lies between" in the advisor's notes.
+    for (const w of ['lies']) user.add(w);
     const english = englishWords();
     const german = new Set();
     for (const step of Object.values(de.seen)) {
@@ -273,7 +296,7 @@ describe('the interface in English', () => {
     // The German tour must have reached every screen, or the English one proves nothing.
     for (const w of ['willkommen', 'anlegen', 'bearbeiten', 'löschen', 'treffer', 'schließen', 'gespeichert', 'favoriten', 'geändert',
       'größenberater', 'überschreiben', 'umrechnung', 'wachstum', 'veraltet', 'kleidungsstück', 'weitere',
-      'marken', 'übernehmen', 'übernommen', 'berechnet', 'webadresse']) {
+      'messhilfe', 'vorher', 'übernehmen', 'nachmessen', 'fingerumfang', 'marken', 'übernommen', 'berechnet', 'webadresse']) {
       assert.ok(german.has(w), `the German tour never showed "${w}"`);
     }
     const germanOnly = new Set([...german].filter((w) => !english.has(w) && !user.has(w)));

@@ -110,8 +110,11 @@ describe('the entries', () => {
 
   it('translate to themselves only where German and English agree', () => {
     const same = exact.filter(([k, v]) => k === v).map(([k]) => k).sort();
-    assert.deepEqual(same, ['(optional)', 'Android:', 'Band (DE)', 'Cup', 'Cup (DE)', 'DE / IT', 'Fadenschachtel',
-      'International', 'Int.', 'Jeans', 'Name', 'Ring', 'Shop', 'Shops', 'iPhone:', '👤 Person'].sort());
+    // Size-system labels (country codes) read the same in both languages; they are listed so the
+    // English walk knows them as translated.
+    assert.deepEqual(same, ['(optional)', 'Android:', 'Band (DE)', 'Cup', 'Cup (DE)', 'DE / AT / NL', 'DE / EU / AT',
+      'DE / IT', 'EU / DE', 'FR / BE / ES', 'FR / IT / ES / CH', 'Fadenschachtel', 'IT / FR', 'International', 'Int.',
+      'Jeans', 'Name', 'Ring', 'Shop', 'Shops', 'Sport', 'UK / AUS', 'US / CA', 'iPhone:', '👤 Person'].sort());
   });
 
   it('leave no umlaut or ß in the English texts', () => {

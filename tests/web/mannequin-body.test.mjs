@@ -280,6 +280,22 @@ describe('surface and mesh', () => {
     assert.ok(nr[1] > 0, `top cap normal ${nr}`);
   });
 
+  it('rewrites only the torso for a new body of the same kind, and the result is the full mesh', () => {
+    // The view keeps one mesh per kind and, on a girth change, rewrites and uploads only the
+    // torso's triangles; any other part that came to depend on a girth would stay stale.
+    for (const kind of ['damen', 'herren', 'kinder']) {
+      const kept = new Body(kind, { brust: 80, taille: 60, huefte: 85, unterbrust: 70 }).mesh();
+      const steps = [{ brust: 125, taille: 110, huefte: 130, unterbrust: 100 }, {}, { huefte: 160, taille: 40 }];
+      for (const m of steps) {
+        const b = new Body(kind, m), n = M.remeshTorso(b, kept), fresh = b.mesh();
+        assert.equal(n, b.grids[0].seg * (b.grids[0].pts.length - 1) * 6 + b.grids[0].seg * 3, 'torso cells and its cap');
+        assert.equal(kept.count, fresh.count);
+        assert.ok(Buffer.from(kept.positions.buffer).equals(Buffer.from(fresh.positions.buffer)), `${kind} positions ${JSON.stringify(m)}`);
+        assert.ok(Buffer.from(kept.normals.buffer).equals(Buffer.from(fresh.normals.buffer)), `${kind} normals ${JSON.stringify(m)}`);
+      }
+    }
+  });
+
   it('gives cap fans one flat normal along the tube', () => {
     // The torso's bottom cap is the first cap in the mesh after the torso's cells.
     const m = b.mesh(), g = b.grids[0], cells = (g.pts.length - 1) * g.seg * 6;

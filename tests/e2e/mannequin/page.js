@@ -31,9 +31,10 @@ function main() {
   return stages[0] || addStage();
 }
 
+// Until the camera has arrived and the smoothed resting picture is drawn.
 function settle(m) {
   return new Promise((resolve) => {
-    const wait = () => (m.anim ? requestAnimationFrame(wait) : resolve());
+    const wait = () => (m.anim || m.still ? requestAnimationFrame(wait) : resolve());
     wait();
   });
 }
@@ -72,9 +73,11 @@ const isTape = (r, g, b) => b > r + 50 && b > g + 35;
 // Beige in every shade the body takes; the pale shadow and the background are too grey.
 const isBody = (r, g, b) => r > 60 && r >= g && g >= b && r - b > 14 && !isTape(r, g, b);
 
-// Draws once more and reads the picture in the same task, before the WebGL buffer is cleared.
+// Draws the resting picture once more and reads it in the same task, before the WebGL
+// buffer is cleared.
 function capture(m) {
   m.draw();
+  m.drawStill();
   const dpr = window.devicePixelRatio || 1;
   const W = m.cv.width, H = m.cv.height;
   // Composited over the stage's background, as the user sees it.

@@ -43,6 +43,46 @@ describe('mannequin with WebGL', () => {
     assert.ok(top <= 190 && top >= 150, `outline alpha about 0.7: ${top}`);
   });
 
+  it('draws the same body after a run of girth changes as a fresh view does', async () => {
+    // Girth changes of one kind upload only the torso into the kept buffers; the resting
+    // picture must equal that of a view that built the body at once.
+    const r = await s.page.evaluate(async () => {
+      const t = window.test, a = t.addStage(300, 380), b = t.addStage(300, 380);
+      a.setBody('herren', { brust: 80 });
+      for (const m of [{ brust: 130, taille: 120 }, { huefte: 70 }, { brust: 95, taille: 70, huefte: 130 }]) a.setBody('damen', m);
+      a.setBody('damen', { brust: 100, taille: 76, huefte: 104 });
+      b.setBody('damen', { brust: 100, taille: 76, huefte: 104 });
+      for (const m of [a, b]) { m.show('taille', '76 cm'); await t.settle(m); }
+      const pa = t.capture(a).body, pb = t.capture(b).body;
+      let differ = 0, body = 0;
+      for (let i = 0; i < pa.length; i += 4) {
+        if (pa[i] !== pb[i] || pa[i + 1] !== pb[i + 1] || pa[i + 2] !== pb[i + 2]) differ++;
+        if (t.isBody(pa[i], pa[i + 1], pa[i + 2])) body++;
+      }
+      for (const m of [a, b]) m.cv.parentNode.remove();
+      t.stages.splice(t.stages.indexOf(a), 2);
+      return { differ, body };
+    });
+    assert.ok(r.body > 5000, `${r.body} body pixels`);
+    assert.equal(r.differ, 0);
+  });
+
+  it('draws moving pictures plain and smooths the picture once it rests', async () => {
+    const r = await s.page.evaluate(async () => {
+      const t = window.test, m = t.main();
+      await t.showMeasure(m, 'damen', 'huefte', '100 cm');
+      // Grey levels between body and background appear only along smoothed edges.
+      const mixed = (d) => { let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i + 3] > 10 && d[i + 3] < 245) n++; return n; };
+      const read = () => { const c = document.createElement('canvas'); c.width = m.glc.width; c.height = m.glc.height; const x = c.getContext('2d'); x.drawImage(m.glc, 0, 0); return x.getImageData(0, 0, c.width, c.height).data; };
+      m.draw();
+      const moving = mixed(read()), pending = m.still !== null;
+      await t.settle(m);
+      return { moving, pending, resting: mixed(read()) };
+    });
+    assert.ok(r.pending, 'the smoothed picture is waiting after a change');
+    assert.ok(r.resting > r.moving * 5 + 200, `partly covered pixels: ${r.resting} at rest, ${r.moving} moving`);
+  });
+
   it('keeps the label box inside when its anchor leaves the canvas', async () => {
     const r = await s.page.evaluate(async () => {
       const t = window.test, m = t.main();
