@@ -614,7 +614,7 @@
     // ---- Brands, shops and notes tab --------------------------------------------------------
     [/^(\d+) Einträge$/, function (m, n) { return plural(n, 'entry', 'entries'); }],
     [/^(\d+) gespeichert$/, '$1 saved'],
-    [/^Rechnung: (.+)$/, 'Computed: $1'],
+    [/^Rechnung: (.+)$/, function (m, v) { var x = this.lookup(v); return 'Computed: ' + (x == null ? v : x); }],
     [/^Aus deiner Größe (.+) und der Abweichung berechnet$/, 'Computed from your size $1 and the offset'],
     [/^Gespeichert bei: (.+)$/, 'Saved by: $1'],
     [/^Entfernt (.+) mit allen Maßen und Größen\.$/, 'Removes $1 with all measurements and sizes.'],

@@ -267,7 +267,6 @@ describe('shops', () => {
         assert.deepEqual(hrefs, ['https://good.example/x'], where);
         assert.equal(await page.$$eval('#tabPanel img, #tabPanel script', (x) => x.length), 0, where);
         const text = await page.textContent('#tabPanel');
-        assert.ok(text.includes('javascript:window.__hit=1'), where + ': a refused address stays readable as text');
         assert.ok(text.includes(evil), where);
       }
       assert.equal(await page.$eval('#notesArea', (t) => t.value), evil);

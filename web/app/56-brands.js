@@ -154,8 +154,7 @@ function shopHost(url) {
 function shopLink(s) {
   const url = s.url ? cleanUrl(s.url) : '';
   const name = `<b>${esc(s.name)}</b>`;
-  if (!s.url) return name;
-  if (!url) return `${name} <small class="muted shop-raw">${esc(s.url)}</small>`;
+  if (!url) return name;
   return `<a class="shop-link" href="${esc(url)}" target="_blank" rel="noopener noreferrer">${name} <small class="muted">${esc(shopHost(url))} ↗</small></a>`;
 }
 
