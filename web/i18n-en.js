@@ -355,6 +355,35 @@
     'Maßband innen am Schweißband entlang rundherum': 'Tape measure all round along the inside sweatband',
     'Innenumfang': 'Inner circumference',
     'Ring auf ein Lineal legen, innen von Kante zu Kante': 'Lay the ring on a ruler, inside from edge to edge',
+
+    // ---- Brands, shops and notes tab --------------------------------------------------------
+    // (the table's headings, the offset texts and the categories stand with the overview above)
+    'Größe bei bestimmten Marken': 'Size at particular brands',
+    "z. B. Levi's": "e.g. Levi's",
+    'leer = berechnen': 'empty = compute',
+    'optional, z. B. Modell': 'optional, e.g. model',
+    'Hinzufügen': 'Add',
+    'Filtern …': 'Filter …',
+    'Noch keine Einträge.': 'No entries yet.',
+    'Bearbeiten': 'Edit',
+    'berechnet': 'computed',
+    'eigene Größe fehlt': 'own size missing',
+    'Noch keine Shops gespeichert.': 'No shops saved yet.',
+    'Von anderen übernehmen:': 'Take over from others:',
+    'Webadresse': 'Web address',
+    'z. B. Zalando': 'e.g. Zalando',
+    'www.beispiel.de': 'www.example.com',
+    'z. B. Kundenkonto, Rabattcode, Lieferzeit …': 'e.g. customer account, discount code, delivery time …',
+    'Vorlieben, Allergien gegen Materialien, Wunschliste, Geschenkideen …': 'Preferences, material allergies, wish list, gift ideas …',
+    'Person löschen': 'Delete person',
+    'Löschen …': 'Delete …',
+    'Eintrag bearbeiten': 'Edit entry',
+    'Shop bearbeiten': 'Edit shop',
+    'Größe leer lassen, damit sie aus deiner eigenen Größe und der Passform berechnet wird.':
+      'Leave the size empty to have it computed from your own size and the fit.',
+    'Bitte eine Marke angeben': 'Please enter a brand',
+    'Bitte einen Shopnamen angeben': 'Please enter a shop name',
+
     // ---- Measures tab (fields, warnings, measuring help) ---------------------------------------
     'Allgemein': 'General',
     'Oberkörper': 'Upper body',
@@ -619,6 +648,18 @@
     [/^Innensohle ([\d.,]+) cm × 1[.,]5$/, 'Insole $1 cm × 1.5'],
     [/^Passender Fuß etwa ([\d.,]+) cm lang$/, 'Matching foot about $1 cm long'],
     [/^Ø ([\d.,]+) mm × 3[.,]14 = Innenumfang$/, 'Ø $1 mm × 3.14 = inner circumference'],
+
+    // ---- Brands, shops and notes tab --------------------------------------------------------
+    [/^(\d+) Einträge$/, function (m, n) { return plural(n, 'entry', 'entries'); }],
+    [/^(\d+) gespeichert$/, '$1 saved'],
+    [/^Rechnung: (.+)$/, function (m, v) { var x = this.lookup(v); return 'Computed: ' + (x == null ? v : x); }],
+    [/^Aus deiner Größe (.+) und der Abweichung berechnet$/, 'Computed from your size $1 and the offset'],
+    [/^Gespeichert bei: (.+)$/, 'Saved by: $1'],
+    [/^Entfernt (.+) mit allen Maßen und Größen\.$/, 'Removes $1 with all measurements and sizes.'],
+    [/^(.+) ist schon gespeichert$/, '$1 is already saved'],
+    [/^(.+) übernommen$/, '$1 taken over'],
+    // A recommended size with its length variant: "40 (Kurzgröße 20)".
+    [/^(\d+) \((Kurzgröße|Langgröße) (\d+)\)$/, function (m, v, l, n) { return v + ' (' + this.tr(l) + ' ' + n + ')'; }],
 
     // ---- Measures tab ---------------------------------------------------------------------------
     [/^gemessen (.+)$/, 'measured $1'],

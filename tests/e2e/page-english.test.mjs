@@ -1,6 +1,6 @@
 // With the interface language "en", no German word may be left on the screens a person sees:
-// the person page with its overview, measures tab, sizes tab, size advisor and converter, its
-// messages and dialogs, the narrow-screen drawer, the welcome screen and its converter.
+// the person page with its overview, measures tab, sizes tab, size advisor, brands tab and
+// converter, its messages and dialogs, the narrow-screen drawer, the welcome screen and its converter.
 // The same tour runs in German first; the words it shows that English never uses (taken from
 // the dictionary's English side) are the German words to look for.
 import { describe, it, before, after } from 'node:test';
@@ -173,6 +173,42 @@ async function tour(browser, lang) {
     await snap('measures tab, garment help');
     await page.click('[data-act="helper-mode"][data-mode="body"]');
 
+    // The brands tab: the table with a computed size, the refusals, both edit dialogs, the catalogue.
+    await page.click('#tab-brands');
+    await snap('brands tab');
+    await page.click('#addBrand');
+    await toastShown(page);
+    await snap('brand refused');
+    await page.fill('#brName', 'Acme');
+    await page.selectOption('#brCat', 'Oberteile');
+    await page.selectOption('#brOffset', '1');
+    await page.fill('#brSize', 'M');
+    await page.click('#addBrand');
+    await page.fill('#brandFilter', 'zzz');
+    await snap('brands filtered to nothing');
+    await page.fill('#brandFilter', '');
+    await page.click('[data-act="edit-brand"]');
+    await modalOpen(page);
+    await snap('brand dialog');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    await page.fill('#shopName', 'acme');
+    await page.click('#addShop');
+    await toastShown(page);
+    await snap('shop refused');
+    await page.click('[data-act="edit-shop"]');
+    await modalOpen(page);
+    await snap('shop dialog');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    await page.click('[data-person="p-ben"]');
+    await page.click('#tab-brands');
+    await snap('brands tab without entries, catalogue');
+    await page.click('[data-act="add-shop-quick"]');
+    await toastShown(page);
+    await snap('shop taken over');
+    await page.click('[data-person="p-anna"]');
+
     // A child: stale banner and growth card.
     await page.click('[data-person="p-cara"]');
     await page.click('#tab-overview');
@@ -289,7 +325,7 @@ describe('the interface in English', () => {
     // The German tour must have reached every screen, or the English one proves nothing.
     for (const w of ['willkommen', 'anlegen', 'bearbeiten', 'löschen', 'treffer', 'schließen', 'gespeichert', 'favoriten', 'geändert',
       'größenberater', 'überschreiben', 'umrechnung', 'wachstum', 'veraltet', 'kleidungsstück', 'weitere',
-      'messhilfe', 'vorher', 'übernehmen', 'nachmessen', 'fingerumfang',
+      'messhilfe', 'vorher', 'übernehmen', 'nachmessen', 'fingerumfang', 'marken', 'übernommen', 'berechnet', 'webadresse',
       'umrechner', 'richtwerte', 'vollständige', 'kragenweite', 'durchmesser', 'unterbrust', 'kategorien', 'passende']) {
       assert.ok(german.has(w), `the German tour never showed "${w}"`);
     }

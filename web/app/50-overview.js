@@ -366,57 +366,17 @@ function extraCard(p) {
     <div class="conv-rows">${rows}</div></article>`;
 }
 
-// ---- brand notes, shops and notes (shown here; edited on the brands tab) ------------------------
-
-const OFFSETS = [
-  { v: 2, text: 'fällt 2 Größen klein aus' },
-  { v: 1, text: 'fällt 1 Größe klein aus' },
-  { v: 0.5, text: 'fällt ½ Größe klein aus' },
-  { v: 0, text: 'passt normal' },
-  { v: -0.5, text: 'fällt ½ Größe groß aus' },
-  { v: -1, text: 'fällt 1 Größe groß aus' },
-  { v: -2, text: 'fällt 2 Größen groß aus' },
-];
-
-function offsetText(o) {
-  const hit = OFFSETS.find((x) => x.v === Number(o));
-  return hit ? hit.text : 'passt normal';
-}
-
-function offsetShort(o) {
-  const n = Number(o) || 0;
-  return (n > 0 ? '+' : n < 0 ? '−' : '±') + S.half(Math.abs(n));
-}
-
-function brandRows(p) {
-  return p.brands.map((b) => {
-    const fit = b.fit === 'klein' || b.fit === 'gross' ? b.fit : 'normal';
-    const badge = Number(b.offset) ? ` <span class="badge-outline">${esc(offsetShort(b.offset))}</span>` : '';
-    const size = isSet(b.size) ? `<b>${esc(b.size)}</b>` : '<span class="muted">–</span>';
-    return `<tr><td><b>${esc(b.brand)}</b></td><td>${b.category ? `<span class="tag">${esc(b.category)}</span>` : ''}</td>` +
-      `<td class="fit-${fit}">${esc(offsetText(b.offset))}${badge}</td><td>${size}</td><td>${esc(b.note)}</td></tr>`;
-  }).join('');
-}
+// ---- brand notes, shops and notes (shown here; edited and drawn by the brands tab's helpers) ---
 
 function brandsCard(p) {
   if (!p.brands.length) return '';
   return `<section class="card ov-brands"><div class="card-head"><h2>Markenhinweise</h2></div>
-    <div class="table-wrap"><table class="brand-table"><thead><tr><th>Marke</th><th>Kategorie</th><th>Passform</th><th>Größe dort</th><th>Notiz</th></tr></thead>
-    <tbody>${brandRows(p)}</tbody></table></div></section>`;
+    ${brandTable(p.brands, false, p)}</section>`;
 }
 
-// Only web addresses become links; anything else shows the name alone.
+// The shop's link (plain text for an address that is no web address), its note as tooltip.
 function shopChip(s) {
-  let url = null;
-  try {
-    const u = new URL(String(s.url || ''));
-    if (u.protocol === 'http:' || u.protocol === 'https:') url = u;
-  } catch (e) { url = null; }
-  const name = `<b>${esc(s.name)}</b>`;
-  const inner = url
-    ? `<a href="${esc(url.href)}" target="_blank" rel="noopener noreferrer">${name} <small class="muted">${esc(url.hostname)} ↗</small></a>`
-    : name;
-  return `<span class="chip shop-chip"${s.note ? ` title="${esc(s.note)}"` : ''}>${inner}</span>`;
+  return `<span class="chip shop-chip"${s.note ? ` title="${esc(s.note)}"` : ''}>${shopLink(s)}</span>`;
 }
 
 function shopsNotesCards(p) {
