@@ -154,8 +154,16 @@ describe('install', () => {
     { name: 'not writable, XDG_DATA_HOME set', writable: false, xdg: true, made: 'xdg-data/fadenschachtel', absent: '.local/share/fadenschachtel' },
     { name: 'writable', writable: true, xdg: false, absent: '.local/share/fadenschachtel' },
   ];
+  // A root folder that only root may enter (a chroot made in a mktemp folder) stops every
+  // unprivileged program before it starts; there the not-writable cases cannot be shown as root.
+  const nobodyCanRun = () => run('setpriv', ['--reuid=65534', '--regid=65534', '--clear-groups', '--', 'ls', '/usr/lib'])
+    .then(() => true, () => false);
   for (const c of cases) {
-    it(`puts the data folder where it belongs when the executable's folder is ${c.name}`, async () => {
+    it(`puts the data folder where it belongs when the executable's folder is ${c.name}`, async (t) => {
+      if (!c.writable && process.getuid() === 0 && !(await nobodyCanRun())) {
+        t.skip('the user nobody cannot run programs on this machine (root folder closed to other users)');
+        return;
+      }
       const home = await mkdtemp(join(dir, 'home-'));
       // The temp folder rule (a program started from the temp folder writes to the working
       // folder) would hide the one under test: point TMPDIR elsewhere.
