@@ -563,6 +563,35 @@
     'Nur passende': 'Only suitable',
     'Umrechnungen sind Richtwerte. Gerade bei Schuhen und Damenmode weichen Hersteller teils um eine ganze Größe ab.':
       "Conversions are guidelines. Especially with shoes and women's fashion, makers sometimes differ by a whole size.",
+
+    // List & print
+    'Größenliste': 'Size list',
+    'Aufs Handy': 'To a phone',
+    'Per QR-Code im WLAN, über Teilen oder als Datei aufs Handy': 'To a phone by QR code over Wi-Fi, by sharing or as a file',
+    'Liste drucken': 'Print list',
+    'Karten drucken': 'Print cards',
+    'Größenpass drucken': 'Print size passport',
+    'Auswahl': 'Selection',
+    'Inhalt': 'Content',
+    'Umrechnung': 'Conversion',
+    'Noch keine Personen angelegt.': 'No people added yet.',
+    'Noch keine Favoriten – Stern neben dem Namen setzen': 'No favourites yet – set the star beside the name',
+    'Keine': 'None',
+    'Marken': 'Brands',
+    'Tabelle': 'Table',
+    'Karten je Person': 'Cards per person',
+    'Größenpass': 'Size passport',
+    'Mini-Karten': 'Mini cards',
+    'Keine Person ausgewählt.': 'No person selected.',
+    'Für die Auswahl sind noch keine Daten erfasst.': 'No data has been entered for this selection yet.',
+    'Jede Person wird auf einer eigenen Seite gedruckt.': 'Each person is printed on a page of their own.',
+    'Keine Daten': 'No data',
+    'Keine Daten für die gewählten Inhalte.': 'No data for the chosen contents.',
+    'Noch keine Größen': 'No sizes yet',
+    'Oberteil': 'Top',
+    'Hut': 'Hat',
+    'Handsch.': 'Gloves',
+    'Ärmel US / UK': 'Sleeve US / UK',
   };
 
   function plural(n, one, many) { return n + ' ' + (n === '1' ? one : many); }
@@ -668,6 +697,16 @@
     [/^vorher (.+)$/, 'before $1'],
     [/^→ (.+) übernehmen$/, '→ use $1'],
     [/^([\d.,]+) \/ (\d+)$/, '$1 / $2'],
+
+    // ---- List & print -----------------------------------------------------------------------
+    [/^★ Favoriten \((\d+)\)$/, '★ Favourites ($1)'],
+    [/^zuletzt gemessen (.+)$/, 'last measured $1'],
+    [/^(Damen|Herren|Kinder) · ([\d.,]+) cm$/, function (m, kind, h) { return this.tr(kind) + ' · ' + h + ' cm'; }],
+    [/^Fadenschachtel · (.+)$/, 'Fadenschachtel · $1'],
+    [/^Scheckkartenformat \(85,6 × 54 mm\) – ausdrucken, ausschneiden, ins Portemonnaie\. Umrechnung: (.+)\.$/, function (m, which) {
+      return 'Credit-card size (85.6 × 54 mm) – print, cut out, keep in your wallet. Conversion: ' +
+        (which === 'keine (oben wählbar)' ? 'none (choose above)' : which) + '.';
+    }],
 
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {
