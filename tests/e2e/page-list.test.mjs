@@ -2,7 +2,17 @@
 // table, the cards, the size passports and the mini cards, and what lands in the data file.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { copyFile, mkdtemp, readdir, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { launchBrowser, openPage, waitForData, clickDeletePerson, ANNA, BEN, CARA } from './lib/browser.mjs';
+import { decodePng } from '../gui/lib/webdriver.mjs';
+
+const run = promisify(execFile);
+const havePoppler = existsSync('/usr/bin/pdftotext') && existsSync('/usr/bin/pdftoppm');
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -305,6 +315,138 @@ describe('mini cards', () => {
       const heads = await page.$$eval('.mini-card', (els) => els.map((c) => [c.querySelector('.mini-name').textContent, c.querySelector('.mini-kind').textContent]));
       assert.deepEqual(heads, [['Dora Maier', 'Damen · 168 cm'], ['Gustav', 'Herren · 181,5 cm'], ['Finn', 'Kinder']]);
       assert.equal(await page.textContent('.mini-foot'), `Fadenschachtel · ${deDate(today())}`);
+    } finally { await s.close(); }
+  });
+});
+
+// The page printed by chromium into an A4 PDF (without the option that prints every background:
+// what keeps its colours does so through the style sheet), read back with poppler: the text of
+// each page, and each page as PNG. With FS_SCREENS set the PNGs are kept there for a look.
+async function printed(page, name) {
+  const dir = await mkdtemp(join(tmpdir(), 'fs-print-'));
+  try {
+    const pdf = join(dir, name + '.pdf');
+    await writeFile(pdf, await page.pdf({ format: 'A4', preferCSSPageSize: true }));
+    const info = (await run('pdfinfo', [pdf])).stdout;
+    const pages = Number(/^Pages:\s+(\d+)/m.exec(info)[1]);
+    const texts = [];
+    for (let i = 1; i <= pages; i++) texts.push((await run('pdftotext', ['-layout', '-f', String(i), '-l', String(i), pdf, '-'])).stdout);
+    await run('pdftoppm', ['-r', '60', '-png', pdf, join(dir, name)]);
+    const pngs = (await readdir(dir)).filter((f) => f.endsWith('.png')).sort();
+    if (process.env.FS_SCREENS) for (const f of pngs) await copyFile(join(dir, f), join(process.env.FS_SCREENS, f));
+    const { readFile } = await import('node:fs/promises');
+    const images = [];
+    for (const f of pngs) images.push(decodePng(await readFile(join(dir, f))));
+    return { pages, texts, images };
+  } finally { await rm(dir, { recursive: true, force: true }); }
+}
+
+// Pixels of an image within `tol` of the colour `hex` in every channel.
+function countColour(img, hex, tol = 12) {
+  const want = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  let n = 0;
+  for (let y = 0; y < img.height; y++) {
+    for (let x = 0; x < img.width; x++) {
+      const px = img.px(x, y);
+      if (px.every((v, i) => Math.abs(v - want[i]) <= tol)) n++;
+    }
+  }
+  return n;
+}
+
+describe('printing', { skip: !havePoppler && 'poppler-utils is not installed' }, () => {
+  const all = { measures: true, sizes: true, brands: true, shops: true, notes: true };
+
+  it('prints each size passport on a page of its own, without controls and notes, in light colours also in the dark theme', async () => {
+    const doc = { persons: [DORA, EMIL, FINN], settings: { theme: 'dark', list: { sel: ['p-dora', 'p-emil', 'p-finn'], mode: 'pass', sections: all } } };
+    const s = await openList(doc, { colorScheme: 'dark' });
+    try {
+      const { page } = s;
+      const out = await printed(page, 'passports');
+      assert.equal(out.pages, 3);
+      const names = ['Dora Maier', 'Emil', 'Finn'];
+      out.texts.forEach((t, i) => {
+        assert.ok(t.includes(names[i]), `page ${i + 1} holds ${names[i]}`);
+        for (const other of names.filter((n, k) => k !== i && n !== 'Emil')) assert.ok(!t.includes(other), `page ${i + 1} without ${other}`);
+      });
+      const text = out.texts.join('\n');
+      for (const hidden of ['Jede Person wird', 'Aufs Handy', 'drucken', 'Umrechnung', 'Ansicht', 'Person suchen']) {
+        assert.ok(!text.includes(hidden), `"${hidden}" is not printed`);
+      }
+      // Paper stays white in the dark theme: the page's corner, in the top margin.
+      assert.deepEqual(out.images[0].px(5, 5), [255, 255, 255]);
+      assert.deepEqual(out.images[0].px(out.images[0].width >> 1, 40), [255, 255, 255]);
+      // The size cards of a passport sit four to a row.
+      await page.emulateMedia({ media: 'print' });
+      const tops = await page.$$eval('.pass:first-of-type .pass-sizes > .size-card', (els) => els.map((e) => Math.round(e.getBoundingClientRect().top)));
+      assert.equal(tops.length, 4);
+      assert.equal(new Set(tops).size, 1, 'four cards in one row');
+      assert.equal(await page.$eval('.pass + .pass', (e) => getComputedStyle(e).breakBefore), 'page');
+      assert.equal(await page.$eval('body', (e) => getComputedStyle(e).color), 'rgb(17, 17, 17)');
+      assert.equal(await page.$eval('.list-page', (e) => getComputedStyle(e).getPropertyValue('--small-text').trim()), '#9e5100');
+    } finally { await s.close(); }
+  });
+
+  it('repeats the table head on every printed page', async () => {
+    const measures = { koerpergroesse: 170, gewicht: 60, hals: 34, schulter: 40, brust: 92, unterbrust: 76, taille: 74, armlaenge: 60,
+      oberarm: 28, rueckenlaenge: 42, huefte: 100, innenbein: 78, leibhoehe: 26, oberschenkel: 56, wade: 36,
+      fussLinks: 24.5, fussRechts: 24.3, fussBreite: 9.4, kopf: 56, hand: 19, handgelenk: 15, ringfinger: 54 };
+    const many = { ...DORA, measures, sizes: { ...DORA.sizes, hose: 40, jeansW: 30, jeansL: 32, ring: 54, hut: 56, handschuh: 7.5,
+      extra: Array.from({ length: 12 }, (_, i) => ({ label: 'Extra ' + i, value: String(i) })) } };
+    const s = await openList({ persons: [many, EMIL], settings: { list: { sel: ['p-dora', 'p-emil'], sections: all } } });
+    try {
+      const out = await printed(s.page, 'table');
+      assert.ok(out.pages >= 2, `${out.pages} pages`);
+      out.texts.forEach((t, i) => assert.match(t, /Dora Maier\s+.*Emil/, `head on page ${i + 1}`));
+      // A row is never split: every size label is on exactly one page.
+      const rowsOn = (label) => out.texts.filter((t) => t.includes(label)).length;
+      for (const label of ['Oberteile', 'Schuhe', 'Extra 11']) assert.equal(rowsOn(label), 1, label);
+      // A heading row is not left alone at the foot of a page.
+      const pageOf = (re) => out.texts.findIndex((t) => re.test(t));
+      assert.equal(pageOf(/^\s*MARKEN\s*$/m), pageOf(/Markenhinweise/));
+      assert.equal(pageOf(/^\s*NOTIZEN\s*$/m), pageOf(/Mag Blau/));
+    } finally { await s.close(); }
+  });
+
+  it('prints person cards two to a row', async () => {
+    const s = await openList({ persons: [DORA, EMIL, FINN], settings: { list: { sel: ['p-dora', 'p-emil', 'p-finn'], mode: 'cards' } } });
+    try {
+      await s.page.emulateMedia({ media: 'print' });
+      const boxes = await s.page.$$eval('.lcard', (els) => els.map((e) => e.getBoundingClientRect()).map((r) => [r.left, r.top]));
+      assert.equal(boxes[0][1], boxes[1][1]);
+      assert.ok(boxes[1][0] > boxes[0][0]);
+      assert.ok(boxes[2][1] > boxes[0][1]);
+      assert.equal(boxes[2][0], boxes[0][0]);
+    } finally { await s.close(); }
+  });
+
+  it('prints mini cards at 85.6 × 54 mm edge to edge with a dashed border, their head bands in colour', async () => {
+    const doc = { persons: [DORA, EMIL, FINN], settings: { theme: 'dark', list: { sel: ['p-dora', 'p-emil', 'p-finn'], mode: 'mini' } } };
+    const s = await openList(doc, { colorScheme: 'dark' });
+    try {
+      const { page } = s;
+      await page.emulateMedia({ media: 'print' });
+      const boxes = await page.$$eval('.mini-card', (els) => els.map((e) => {
+        const r = e.getBoundingClientRect();
+        const st = getComputedStyle(e);
+        return { left: r.left, right: r.right, top: r.top, w: r.width * 25.4 / 96, h: r.height * 25.4 / 96,
+          border: st.borderTopStyle, radius: st.borderTopLeftRadius, line: parseFloat(st.borderTopWidth) * 25.4 / 96 };
+      }));
+      assert.equal(boxes.length, 3);
+      for (const b of boxes) {
+        assert.ok(Math.abs(b.w - 85.6) < 0.1 && Math.abs(b.h - 54) < 0.1, `${b.w} × ${b.h} mm`);
+        assert.equal(b.border, 'dashed');
+        assert.equal(b.radius, '0px');
+        assert.ok(Math.abs(b.line - 0.25) < 0.03, `${b.line} mm line`);
+      }
+      assert.equal(boxes[1].left, boxes[0].right, 'side by side without a gap');
+      await page.emulateMedia({ media: null });
+
+      const out = await printed(page, 'mini');
+      assert.equal(out.pages, 1);
+      assert.ok(!out.texts[0].includes('Scheckkartenformat'));
+      // Each head band prints in its person's strong colour, which is the colour itself for these.
+      for (const c of ['#2f7d4f', '#b0306a', '#227a7a']) assert.ok(countColour(out.images[0], c) > 300, `band ${c}`);
     } finally { await s.close(); }
   });
 });
