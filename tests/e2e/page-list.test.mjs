@@ -8,7 +8,7 @@ import { copyFile, mkdtemp, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { launchBrowser, openPage, waitForData, clickDeletePerson, ANNA, BEN, CARA } from './lib/browser.mjs';
+import { launchBrowser, openPage, waitForData, clickDeletePerson, seriousViolations, ANNA, BEN, CARA } from './lib/browser.mjs';
 import { decodePng } from '../gui/lib/webdriver.mjs';
 
 const run = promisify(execFile);
@@ -447,6 +447,39 @@ describe('printing', { skip: !havePoppler && 'poppler-utils is not installed' },
       assert.ok(!out.texts[0].includes('Scheckkartenformat'));
       // Each head band prints in its person's strong colour, which is the colour itself for these.
       for (const c of ['#2f7d4f', '#b0306a', '#227a7a']) assert.ok(countColour(out.images[0], c) > 300, `band ${c}`);
+    } finally { await s.close(); }
+  });
+});
+
+describe('accessibility', () => {
+  for (const theme of ['light', 'dark']) {
+    it(`has no serious axe violation in any view, ${theme}`, async () => {
+      const doc = { persons: [DORA, EMIL, FINN], settings: { theme, list: { sel: ['p-dora', 'p-emil', 'p-finn'], sections: { measures: true, sizes: true, brands: true, shops: true, notes: true } } } };
+      const s = await openList(doc, { colorScheme: theme });
+      try {
+        for (const mode of ['table', 'cards', 'pass', 'mini']) {
+          await s.page.click(`[data-mode="${mode}"]`);
+          await s.page.waitForSelector(`.list-${mode}`);
+          assert.deepEqual(await seriousViolations(s.page), [], mode);
+        }
+        await s.page.click('[data-quick="none"]');
+        await s.page.waitForSelector('text=Keine Person ausgewählt.');
+        assert.deepEqual(await seriousViolations(s.page), [], 'nobody chosen');
+      } finally { await s.close(); }
+    });
+  }
+
+  it('keeps the keyboard focus on a chip it switched', async () => {
+    const s = await openList(ROWS_DOC);
+    try {
+      const { page } = s;
+      await page.focus('[data-region="IT"]');
+      await page.keyboard.press('Enter');
+      await waitForData(s, (x) => x.settings.list.regions.join() === 'UK,US,IT');
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.region), 'IT');
+      await page.keyboard.press('Space');
+      await waitForData(s, (x) => x.settings.list.regions.join() === 'UK,US');
+      assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-pressed')), 'false');
     } finally { await s.close(); }
   });
 });
