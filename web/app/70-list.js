@@ -50,6 +50,13 @@ function listRegions(L) {
   return L.regions.filter((id, i) => LIST_REGIONS.some((r) => r.id === id) && L.regions.indexOf(id) === i);
 }
 
+// The content flags as the chips show them: only `true` is on.
+function sectionsOn(L) {
+  const on = {};
+  for (const s of LIST_SECTIONS) on[s.id] = L.sections[s.id] === true;
+  return on;
+}
+
 // The chosen person ids: the explicit list without deleted persons, else the favourites, else all.
 function selectedIds() {
   const L = listSettings();
@@ -151,7 +158,7 @@ function shopEntry(s) {
 
 // The rows of the chosen sections for `persons` (in their order) under the list settings `L`.
 function listRows(persons, L) {
-  const sec = L.sections;
+  const sec = sectionsOn(L);
   const regions = listRegions(L);
   let rows = [];
   if (sec.measures) rows = rows.concat(measureRows(persons));
@@ -262,7 +269,7 @@ function passShopsNotes(p, sec) {
 
 // A whole size passport, in the person's colour.
 function passHtml(p, L) {
-  const sec = L.sections;
+  const sec = sectionsOn(L);
   const c = p.color;
   const style = `--accent:${c};--accent-strong:${strongColor(c)};--pass-light:${textColor(c, false)};--pass-dark:${textColor(c, true)}`;
   const last = lastUpdate(p);
