@@ -319,6 +319,17 @@ describe('mini cards', () => {
   });
 });
 
+describe('in English', () => {
+  it('translates a mini card\'s conversion value, such as a child\'s age', async () => {
+    const kid = { ...FINN, sizes: { oberteil: 116 } };
+    const s = await openList({ persons: [kid], settings: { lang: 'en', list: { mode: 'mini' } } });
+    try {
+      assert.equal(await s.page.textContent('.mini-conv'), 'UK 5–6 yrs');
+      assert.equal(await s.page.textContent('.mini-label'), 'Top');
+    } finally { await s.close(); }
+  });
+});
+
 // The page printed by chromium into an A4 PDF (without the option that prints every background:
 // what keeps its colours does so through the style sheet), read back with poppler: the text of
 // each page, and each page as PNG. With FS_SCREENS set the PNGs are kept there for a look.

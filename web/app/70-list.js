@@ -203,7 +203,8 @@ function otherSex(label, p) {
   return other !== '' && String(label).includes(other);
 }
 
-// The lines of a mini card: {label, value, conv} with the conversion into the first chosen region.
+// The lines of a mini card: {label, value, conv} with the conversion into the first chosen region
+// (`conv` the whole text, `convValue` its value alone, which the translation takes by itself).
 function miniLines(p, L) {
   const reg = listRegions(L)[0];
   const lines = [];
@@ -213,11 +214,12 @@ function miniLines(p, L) {
     const b = def.big(p.sizes, p);
     const unit = b.u && b.u !== 'DE' && !b.u.includes('·') && key !== 'anzug' ? ' ' + b.u : '';
     let conv = '';
+    let convValue = '';
     if (reg) {
       const r = (def.conv(p.sizes, p) || []).find((x) => regionMatch(x.label, reg) && x.value !== '–' && !otherSex(x.label, p));
-      if (r) conv = `${regionLabel(reg)} ${r.value}`;
+      if (r) { conv = `${regionLabel(reg)} ${r.value}`; convValue = r.value; }
     }
-    lines.push({ label, value: b.v + unit, conv });
+    lines.push({ label, value: b.v + unit, conv, convValue });
   }
   return lines.slice(0, MINI_MAX);
 }
@@ -227,7 +229,7 @@ function miniCard(p, L) {
   const height = isSet(p.measures.koerpergroesse) ? ` · ${showNum(p.measures.koerpergroesse)} cm` : '';
   const body = lines.length
     ? lines.map((l) => `<div class="mini-line"><span class="mini-label">${esc(l.label)}</span> <b class="mini-value">${esc(l.value)}</b>` +
-      `${l.conv ? `<small class="mini-conv">${esc(l.conv)}</small>` : ''}</div>`).join('')
+      `${l.conv ? `<small class="mini-conv">${esc(regionLabel(listRegions(L)[0]))} <span>${esc(l.convValue)}</span></small>` : ''}</div>`).join('')
     : '<p class="mini-empty">Noch keine Größen</p>';
   return `<article class="mini-card" aria-label="${esc(p.name)}">
     <div class="mini-head" style="background:${esc(strongColor(p.color))}"><b class="mini-name">${esc(p.name)}</b>` +
