@@ -36,9 +36,9 @@
   var NUMERIC_TEXT = /^\s*[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?\s*$/i;
 
   // Inner margins of the drawing: value labels at the left, size labels at the right.
-  var MARGIN = { left: 36, right: 40, top: 12, bottom: 24 };
+  var MARGIN = { left: 36, right: 40, top: 14, bottom: 26 };
   // Band labels closer together than this (SVG units) are thinned out.
-  var LABEL_GAP = 11;
+  var LABEL_GAP = 16;
   var Y_STEPS = [0.5, 1, 2, 5, 10, 20, 50, 100];
 
   // ---- dates and numbers ----

@@ -183,11 +183,12 @@ describe('panel', () => {
     assert.equal(geo.forecast.band, '122');
   });
 
+  // Labels are set in type of 14 units at most, so they must lie at least that far apart.
   it('keeps band labels apart where the bands are narrow', () => {
     const geo = G.panel({ points: [{ date: '2016-01-01', value: 9 }, { date: '2025-01-01', value: 23 }], rate: 0.1, today: TODAY, bands: G.shoeBands(7, 26) });
     const ys = geo.bands.filter((b) => b.showLabel).map((b) => b.labelY);
     assert.ok(ys.length >= 3, 'some labels shown');
-    for (let i = 1; i < ys.length; i++) assert.ok(Math.abs(ys[i] - ys[i - 1]) >= 10, `labels at ${ys[i - 1]} and ${ys[i]}`);
+    for (let i = 1; i < ys.length; i++) assert.ok(Math.abs(ys[i] - ys[i - 1]) >= 14, `labels at ${ys[i - 1]} and ${ys[i]}`);
   });
 
   it('labels the time axis with dates inside the shown span', () => {

@@ -41,7 +41,7 @@ function gcAxes(geo) {
     `<text class="gc-tick" x="${left - 5}" y="${t.y}" dy="0.35em" text-anchor="end">${esc(gcNum(t.value))}</text>`).join('');
   const xs = geo.xTicks.map((t) =>
     `<line class="gc-grid" x1="${t.x}" y1="${bottom}" x2="${t.x}" y2="${bottom + 4}"/>` +
-    `<text class="gc-tick" x="${t.x}" y="${bottom + 15}" text-anchor="middle">${esc(t.label)}</text>`).join('');
+    `<text class="gc-tick" x="${t.x}" y="${bottom + 17}" text-anchor="middle">${esc(t.label)}</text>`).join('');
   return `${ys}${xs}<rect class="gc-frame" x="${left}" y="${top}" width="${right - left}" height="${bottom - top}"/>`;
 }
 
