@@ -49,8 +49,11 @@ function gcMarks(geo) {
   const { top, bottom } = geo.plot;
   let out = '';
   if (geo.today) {
-    out += `<line class="gc-today" x1="${geo.today.x}" y1="${top}" x2="${geo.today.x}" y2="${bottom}"/>` +
-      `<text class="gc-today-label" x="${geo.today.x}" y="${top - 2}" text-anchor="middle">heute</text>`;
+    const x = geo.today.x;
+    // Near an edge the label reads away from it, clear of the size column's heading.
+    const anchor = x > geo.plot.right - 30 ? 'end' : x < geo.plot.left + 30 ? 'start' : 'middle';
+    out += `<line class="gc-today" x1="${x}" y1="${top}" x2="${x}" y2="${bottom}"/>` +
+      `<text class="gc-today-label" x="${x}" y="${top - 3}" text-anchor="${anchor}">heute</text>`;
   }
   if (geo.dots.length > 1) out += `<path class="gc-line" d="${geo.path}"/>`;
   const f = geo.forecast;
