@@ -669,6 +669,11 @@
     [/^→ (.+) übernehmen$/, '→ use $1'],
     [/^([\d.,]+) \/ (\d+)$/, '$1 / $2'],
 
+    // ---- Measures typed in inches ------------------------------------------------------------
+    [/^([\d.,]+) Fuß ([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 ft $2 in = $3'],
+    [/^([\d.,]+) Fuß = ([\d.,]+ (?:cm|mm))$/, '$1 ft = $2'],
+    [/^([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 in = $2'],
+
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {
       var x = this.lookup(inner);
