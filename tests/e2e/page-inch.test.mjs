@@ -4,7 +4,7 @@
 // tab's count and "Zuletzt gemessen" line that follow a typed measure without a redraw.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, waitForData } from './lib/browser.mjs';
+import { launchBrowser, openPage, waitForData, seriousViolations } from './lib/browser.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -77,6 +77,8 @@ describe('typing inches and leaving the field', () => {
         assert.match((await text(page, '#md-brust')).replace('-', '−'), new RegExp(before.replace(/[().]/g, '\\$&') + '$'));
         // The mannequin's instructions show the stored value in the field's unit.
         assert.equal(await text(page, '#helpValue'), '54 mm');
+        // The hint lines stand in the accent colour on the card: readable in both languages.
+        assert.deepEqual(await seriousViolations(page), []);
         // Typing a number again takes the hint away.
         await type(page, 'brust', '90', false);
         assert.equal(await text(page, '#mc-brust'), '');
