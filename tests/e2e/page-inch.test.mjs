@@ -67,7 +67,8 @@ describe('typing inches and leaving the field', () => {
           await page.waitForFunction(([k, h]) => document.getElementById('mc-' + k).textContent.trim() === h, [key, hint]);
           assert.equal(await page.getAttribute(`#m-${key}`, 'aria-invalid'), null, key);
         }
-        const d = await waitForData(s, (x) => wanda(x).measures.ringfinger === 54);
+        // The last field is dated when it is left; a write between its keys and that is no answer.
+        const d = await waitForData(s, (x) => wanda(x).measuredAt.ringfinger === TODAY);
         const w = wanda(d);
         assert.deepEqual(w.measures, STORED);
         for (const key of Object.keys(STORED)) assert.equal(w.measuredAt[key], TODAY, key);
