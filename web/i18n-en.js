@@ -573,7 +573,7 @@
     'Mit der Handykamera scannen': 'Scan with the phone camera',
     'Handy und PC müssen im': 'Phone and PC must be on the',
     'selben WLAN': 'same Wi-Fi',
-    'sein.': '.',
+    'sein.': 'network.',
     'QR-Code mit der Kamera-App scannen und den Link öffnen.': 'Scan the QR code with the camera app and open the link.',
     'Auf dem Handy „Datei aufs Handy speichern“ tippen – dann ist die Liste auch offline verfügbar.':
       'On the phone, tap “Save file to phone” – then the list is available offline too.',

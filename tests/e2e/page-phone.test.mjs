@@ -59,6 +59,7 @@ const LOOPBACK = (v) => ({ ...v, addrs: [{ ip: '127.0.0.1', name: 'lo' }, { ip: 
 
 // Opens the list page and the dialog; answers the share post's request and reply.
 async function openDialog(page) {
+  if (!(await page.isVisible('#listBtn'))) await page.click('#navBtn'); // the drawer of a narrow window
   await page.click('#listBtn');
   const [req, res] = await Promise.all([
     page.waitForRequest((r) => isShare(r) && r.method() === 'POST'),
@@ -69,16 +70,15 @@ async function openDialog(page) {
   return { req, posted: req.postData(), url: new URL(req.url()), reply: res.ok() ? await res.json() : null };
 }
 
-// The QR code as a phone's camera reads it: the dialog's SVG rendered (rsvg-convert) and decoded
-// by an independent reader (zbarimg).
+// The QR code as a phone's camera reads it: the code as the browser draws it in the dialog,
+// read by an independent decoder (zbarimg, Debian zbar-tools).
 async function readQr(page) {
-  const svg = await page.$eval('#phoneQr svg', (s) => s.outerHTML);
+  const png = await page.locator('#phoneQr svg').screenshot();
   const dir = mkdtempSync(join(tmpdir(), 'fs-qr-'));
   try {
-    const png = join(dir, 'qr.png');
-    const r = spawnSync('rsvg-convert', ['-f', 'png', '-o', png], { input: svg });
-    assert.equal(r.status, 0, `rsvg-convert: ${r.error || r.stderr}`);
-    const z = spawnSync('zbarimg', ['--raw', '-q', '-Sbinary', png]);
+    const file = join(dir, 'qr.png');
+    writeFileSync(file, png);
+    const z = spawnSync('zbarimg', ['--raw', '-q', '-Sbinary', file]);
     assert.equal(z.status, 0, `zbarimg found no code: ${z.error || z.stderr}`);
     return z.stdout.toString('utf8');
   } finally { rmSync(dir, { recursive: true, force: true }); }
@@ -167,9 +167,9 @@ describe('sending the list to a phone over the home network', () => {
           assert.equal(open, head === 'Konfektionsgrößen', head);
           assert.ok(lines > 0, head);
         }
-        assert.ok(anna.values.some(([, val]) => /^38\b/.test(val)), JSON.stringify(anna.values));
-        assert.ok(ben.values.some(([, val]) => /^52\b/.test(val)), JSON.stringify(ben.values));
-        assert.ok(!anna.values.some(([, val]) => /^52\b/.test(val)), 'a cell of another person leaked in');
+        assert.ok(anna.values.some(([, val]) => /^38(?!\d)/.test(val)), JSON.stringify(anna.values));
+        assert.ok(ben.values.some(([, val]) => /^52(?!\d)/.test(val)), JSON.stringify(ben.values));
+        assert.ok(!anna.values.some(([, val]) => /^52(?!\d)/.test(val)), 'a cell of another person leaked in');
         // Only shops with a cleaned web address give a link.
         assert.deepEqual(anna.shops, [['Zalando', 'https://www.zalando.de/']]);
         assert.deepEqual(ben.shops, [['<script>alert(1)</script>', 'https://shop.example/%22%3E%3Cscript%3Ex%3C/script%3E']]);
@@ -218,7 +218,7 @@ describe('sending the list to a phone over the home network', () => {
       const first = `http://127.0.0.1:${reply.port}/h/${reply.token}`;
       assert.equal(await page.textContent('#phoneUrl'), first);
       assert.equal(await readQr(page), first);
-      assert.equal(await page.$eval('#phoneQr svg', (e) => e.getAttribute('width')), '210');
+      assert.deepEqual(await page.$eval('#phoneQr svg', (e) => [e.getBoundingClientRect().width, e.getBoundingClientRect().height]), [210, 210]);
       assert.equal((await request(await readQr(page))).status, 200, 'the decoded address reaches the page');
       assert.deepEqual(await page.$$eval('#phoneAddr option', (o) => o.map((x) => x.textContent)),
         ['127.0.0.1 (lo)', '192.0.2.7 (WLAN (wlp2s0))']);

@@ -96,7 +96,7 @@ function buildMobileHtml(withSaveBar) {
   const html = '<!DOCTYPE html>\n<html lang="de"><head><meta charset="utf-8">' +
     '<meta name="viewport" content="width=device-width, initial-scale=1"><meta name="color-scheme" content="light dark">' +
     `<title>Größen – Fadenschachtel</title><style>\n${MOBILE_CSS}\n</style></head><body>\n` +
-    (withSaveBar ? SAVE_BAR + '\n' : '') +
+    (withSaveBar ? SAVE_BAR : '') +
     '<h1>Größen</h1>\n' +
     `<p class="stand">Stand ${esc(fmtDate(today()))} · ${n} ${n === 1 ? 'Person' : 'Personen'}</p>\n` +
     persons.map((p, i) => mobileSection(p, rows, i)).join('\n') +
