@@ -564,8 +564,36 @@
     'Umrechnungen sind Richtwerte. Gerade bei Schuhen und Damenmode weichen Hersteller teils um eine ganze Größe ab.':
       "Conversions are guidelines. Especially with shoes and women's fashion, makers sometimes differ by a whole size.",
 
+    // List & print
+    'Größenliste': 'Size list',
+    'Aufs Handy': 'To a phone',
+    'Per QR-Code im WLAN, über Teilen oder als Datei aufs Handy': 'To a phone by QR code over Wi-Fi, by sharing or as a file',
+    'Liste drucken': 'Print list',
+    'Karten drucken': 'Print cards',
+    'Größenpass drucken': 'Print size passport',
+    'Auswahl': 'Selection',
+    'Inhalt': 'Content',
+    'Umrechnung': 'Conversion',
+    'Noch keine Personen angelegt.': 'No people added yet.',
+    'Noch keine Favoriten – Stern neben dem Namen setzen': 'No favourites yet – set the star beside the name',
+    'Keine': 'None',
+    'Marken': 'Brands',
+    'Tabelle': 'Table',
+    'Karten je Person': 'Cards per person',
+    'Größenpass': 'Size passport',
+    'Mini-Karten': 'Mini cards',
+    'Keine Person ausgewählt.': 'No person selected.',
+    'Für die Auswahl sind noch keine Daten erfasst.': 'No data has been entered for this selection yet.',
+    'Jede Person wird auf einer eigenen Seite gedruckt.': 'Each person is printed on a page of their own.',
+    'Keine Daten': 'No data',
+    'Keine Daten für die gewählten Inhalte.': 'No data for the chosen contents.',
+    'Noch keine Größen': 'No sizes yet',
+    'Oberteil': 'Top',
+    'Hut': 'Hat',
+    'Handsch.': 'Gloves',
+    'Ärmel US / UK': 'Sleeve US / UK',
+
     // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
-    'Aufs Handy': 'Send to phone',
     'Freigabe beenden': 'Stop sharing',
     'Schließen': 'Close',
     'Kein WLAN/Netzwerk gefunden.': 'No Wi-Fi/network found.',
@@ -600,7 +628,6 @@
       'after tapping, choose “Download” – the file is then in the Files app under “Downloads”. Alternatively: Share → “Save to Files”.',
     'die Datei landet im Ordner „Downloads“ und lässt sich offline mit dem Browser öffnen.':
       'the file lands in the “Downloads” folder and opens offline in the browser.',
-    'Keine Daten': 'No data',
     'Erstellt mit Fadenschachtel': 'Made with Fadenschachtel',
   };
 
@@ -707,6 +734,16 @@
     [/^vorher (.+)$/, 'before $1'],
     [/^→ (.+) übernehmen$/, '→ use $1'],
     [/^([\d.,]+) \/ (\d+)$/, '$1 / $2'],
+
+    // ---- List & print -----------------------------------------------------------------------
+    [/^★ Favoriten \((\d+)\)$/, '★ Favourites ($1)'],
+    [/^zuletzt gemessen (.+)$/, 'last measured $1'],
+    [/^(Damen|Herren|Kinder) · ([\d.,]+) cm$/, function (m, kind, h) { return this.tr(kind) + ' · ' + h + ' cm'; }],
+    [/^Fadenschachtel · (.+)$/, 'Fadenschachtel · $1'],
+    [/^Scheckkartenformat \(85,6 × 54 mm\) – ausdrucken, ausschneiden, ins Portemonnaie\. Umrechnung: (.+)\.$/, function (m, which) {
+      return 'Credit-card size (85.6 × 54 mm) – print, cut out, keep in your wallet. Conversion: ' +
+        (which === 'keine (oben wählbar)' ? 'none (choose above)' : which) + '.';
+    }],
 
     // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
     [/^zulassen; sonst muss der Port (\d+) im Heimnetz offen sein\.$/, 'profile; otherwise port $1 must be open in the home network.'],
