@@ -564,23 +564,6 @@
     'Umrechnungen sind Richtwerte. Gerade bei Schuhen und Damenmode weichen Hersteller teils um eine ganze Größe ab.':
       "Conversions are guidelines. Especially with shoes and women's fashion, makers sometimes differ by a whole size.",
 
-    // Growth chart
-    'Körpergröße (cm) und Konfektionsgrößen': 'Body height (cm) and clothing sizes',
-    'Fußlänge (cm) und Schuhgrößen': 'Foot length (cm) and shoe sizes',
-    'Diagramm: Körpergröße über die Zeit': 'Chart: body height over time',
-    'Diagramm: Fußlänge über die Zeit': 'Chart: foot length over time',
-    'Körpergröße: Messungen und Prognose': 'Body height: measurements and forecast',
-    'Fußlänge: Messungen und Prognose': 'Foot length: measurements and forecast',
-    'Gr.': 'Size',
-    'Art': 'Type',
-    'Datum': 'Date',
-    'Messung': 'Measurement',
-    '1 Messung': '1 measurement',
-    'heute': 'today',
-    'gemessen': 'measured',
-    'Prognose (12 Monate)': 'Forecast (12 months)',
-    'Größenbereiche': 'Size ranges',
-
     // List & print
     'Größenliste': 'Size list',
     'Aufs Handy': 'To a phone',
@@ -609,6 +592,60 @@
     'Hut': 'Hat',
     'Handsch.': 'Gloves',
     'Ärmel US / UK': 'Sleeve US / UK',
+
+    // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
+    'Freigabe beenden': 'Stop sharing',
+    'Schließen': 'Close',
+    'Kein WLAN/Netzwerk gefunden.': 'No Wi-Fi/network found.',
+    'Netzwerk-Adresse': 'Network address',
+    'Mit der Handykamera scannen': 'Scan with the phone camera',
+    'Handy und PC müssen im': 'Phone and PC must be on the',
+    'selben WLAN': 'same Wi-Fi',
+    'sein.': 'network.',
+    'QR-Code mit der Kamera-App scannen und den Link öffnen.': 'Scan the QR code with the camera app and open the link.',
+    'Auf dem Handy „Datei aufs Handy speichern“ tippen – dann ist die Liste auch offline verfügbar.':
+      'On the phone, tap “Save file to phone” – then the list is available offline too.',
+    // The validity note, in pieces around the bold countdown and "Heimnetz".
+    'Der Link ist': 'Link validity:',
+    '15 Minuten': '15 minutes',
+    'abgelaufen': 'expired',
+    'gültig und zeigt nur diese Liste. Fragt eine Firewall nach, bitte für das':
+      '– it shows only this list. If a firewall asks, please allow it in the',
+    'Heimnetz': 'home network',
+    'zulassen.': 'profile.',
+    'Oder:': 'Or:',
+    '↗ Teilen … (Smartphone-Link, Mail, Messenger)': '↗ Share … (phone link, mail, messenger)',
+    'Teilen wird von diesem Browser nicht unterstützt': 'Sharing is not supported by this browser',
+    '⬇ Als Datei speichern': '⬇ Save as file',
+    'Freigabe beendet': 'Sharing stopped',
+    'Teilen nicht möglich': 'Sharing not possible',
+    'HTML-Datei gespeichert – z. B. per Mail oder Cloud aufs Handy schicken': 'HTML file saved – send it to the phone by mail or cloud, for example',
+    'Ungültige Antwort des Programms': 'Invalid reply from the program',
+    // The phone page itself
+    'Größen – Fadenschachtel': 'Sizes – Fadenschachtel',
+    '⬇ Datei aufs Handy speichern': '⬇ Save file to phone',
+    'nach dem Tippen „Laden“ wählen – die Datei liegt dann in der Dateien-App unter „Downloads“. Alternativ: Teilen → „In Dateien sichern“.':
+      'after tapping, choose “Download” – the file is then in the Files app under “Downloads”. Alternatively: Share → “Save to Files”.',
+    'die Datei landet im Ordner „Downloads“ und lässt sich offline mit dem Browser öffnen.':
+      'the file lands in the “Downloads” folder and opens offline in the browser.',
+    'Erstellt mit Fadenschachtel': 'Made with Fadenschachtel',
+
+    // Growth chart
+    'Körpergröße (cm) und Konfektionsgrößen': 'Body height (cm) and clothing sizes',
+    'Fußlänge (cm) und Schuhgrößen': 'Foot length (cm) and shoe sizes',
+    'Diagramm: Körpergröße über die Zeit': 'Chart: body height over time',
+    'Diagramm: Fußlänge über die Zeit': 'Chart: foot length over time',
+    'Körpergröße: Messungen und Prognose': 'Body height: measurements and forecast',
+    'Fußlänge: Messungen und Prognose': 'Foot length: measurements and forecast',
+    'Gr.': 'Size',
+    'Art': 'Type',
+    'Datum': 'Date',
+    'Messung': 'Measurement',
+    '1 Messung': '1 measurement',
+    'heute': 'today',
+    'gemessen': 'measured',
+    'Prognose (12 Monate)': 'Forecast (12 months)',
+    'Größenbereiche': 'Size ranges',
   };
 
   function plural(n, one, many) { return n + ' ' + (n === '1' ? one : many); }
@@ -715,12 +752,6 @@
     [/^→ (.+) übernehmen$/, '→ use $1'],
     [/^([\d.,]+) \/ (\d+)$/, '$1 / $2'],
 
-    // ---- Growth chart ---------------------------------------------------------------------------
-    [/^(\d+) Messungen$/, '$1 measurements'],
-    [/^(\d\d\/\d{4}) bis (\d\d\/\d{4})$/, '$1 to $2'],
-    [/^Prognose (\d\d\/\d{4}): ≈ ([\d.,]+) cm$/, 'Forecast $1: ≈ $2 cm'],
-    [/^Größe (\d+)$/, 'Size $1'],
-
     // ---- List & print -----------------------------------------------------------------------
     [/^★ Favoriten \((\d+)\)$/, '★ Favourites ($1)'],
     [/^zuletzt gemessen (.+)$/, 'last measured $1'],
@@ -730,6 +761,23 @@
       return 'Credit-card size (85.6 × 54 mm) – print, cut out, keep in your wallet. Conversion: ' +
         (which === 'keine (oben wählbar)' ? 'none (choose above)' : which) + '.';
     }],
+
+    // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
+    [/^zulassen; sonst muss der Port (\d+) im Heimnetz offen sein\.$/, 'profile; otherwise port $1 must be open in the home network.'],
+    [/^Speichern fehlgeschlagen: ([\s\S]+)$/, 'Saving failed: $1'],
+    [/^Freigabe nicht möglich: ([\s\S]+)$/, 'Sharing not possible: $1'],
+    [/^Freigabe konnte nicht beendet werden: ([\s\S]+)$/, 'Sharing could not be stopped: $1'],
+
+    // ---- Growth chart ---------------------------------------------------------------------------
+    [/^(\d+) Messungen$/, '$1 measurements'],
+    [/^(\d\d\/\d{4}) bis (\d\d\/\d{4})$/, '$1 to $2'],
+    [/^Prognose (\d\d\/\d{4}): ≈ ([\d.,]+) cm$/, 'Forecast $1: ≈ $2 cm'],
+    [/^Größe (\d+)$/, 'Size $1'],
+
+    // ---- Measures typed in inches ------------------------------------------------------------
+    [/^([\d.,]+) Fuß ([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 ft $2 in = $3'],
+    [/^([\d.,]+) Fuß = ([\d.,]+ (?:cm|mm))$/, '$1 ft = $2'],
+    [/^([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 in = $2'],
 
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {
