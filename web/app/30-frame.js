@@ -324,6 +324,9 @@ function onKeyDown(e) {
   } else if (key === 'F1') {
     e.preventDefault();
     if (!modalOpen()) openHelpHere();
+  } else if (key === 'F11') {
+    e.preventDefault();
+    toggleFullScreen();
   } else if (mod && key === 's') {
     e.preventDefault();
     saveNow();
@@ -339,6 +342,17 @@ function onKeyDown(e) {
     render();
     const f = $(`#tab-${ui.tab}`);
     if (f) f.focus();
+  }
+}
+
+// The window's web view turns the page's full-screen request into a full-screen window, so F11
+// works the same in the program and in a browser.
+function toggleFullScreen() {
+  const d = document;
+  if (d.fullscreenElement) {
+    if (d.exitFullscreen) d.exitFullscreen().catch(() => {});
+  } else if (d.documentElement.requestFullscreen) {
+    d.documentElement.requestFullscreen().catch(() => {});
   }
 }
 
