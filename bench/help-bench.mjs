@@ -3,6 +3,8 @@
 // program (headless). Each figure is the handler alone and with the style and layout pass that
 // follows. The first opening after start is reported by itself (cold), the others as a median.
 // Peer in the same run: assigning the finished help page markup with innerHTML (plus layout).
+// The least sample is printed beside the median: on a shared, loaded machine it is the figure
+// closest to the page's own cost.
 //
 //   node bench/help-bench.mjs [runs] [lang]     (default 50, "de"; prints a Markdown table)
 import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
@@ -10,6 +12,7 @@ import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
 const runs = Number(process.argv[2] || 50);
 const lang = process.argv[3] === 'en' ? 'en' : 'de';
 
+const least = (xs) => Math.min(...xs);
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 const fmt = (ms) => ms.toFixed(2) + ' ms';
 
@@ -49,7 +52,7 @@ try {
     // Search: alternate two words so that every keystroke changes which topics show.
     f1();
     const field = document.getElementById('helpSearch');
-    const words = ['kind', 'kinde'];
+    const words = document.documentElement.lang === 'en' || document.querySelector('.help-page').lang === 'en' ? ['size', 'sizes'] : ['kind', 'kinde'];
     const type = (i) => {
       field.value = words[i % 2];
       field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: field.value.slice(-1) }));
@@ -76,12 +79,12 @@ try {
     return { cold, open, search: { ...search, shown: [...search.shown] }, peer, elements: main.getElementsByTagName('*').length };
   }, runs);
   console.log(`Help page, language ${lang}, median of ${runs} (the cold figure is the first opening after start):\n`);
-  console.log('| step | handler | handler with style and layout |');
-  console.log('| --- | --- | --- |');
-  console.log(`| first opening (cold) | ${fmt(r.cold[0])} | ${fmt(r.cold[1])} |`);
-  console.log(`| opening (F1) | ${fmt(median(r.open.alone))} | ${fmt(median(r.open.laid))} |`);
-  console.log(`| one search keystroke | ${fmt(median(r.search.alone))} | ${fmt(median(r.search.laid))} |`);
-  console.log(`| peer: innerHTML of the help page with layout | – | ${fmt(median(r.peer))} |`);
+  console.log('| step | handler | handler with style and layout | least with style and layout |');
+  console.log('| --- | --- | --- | --- |');
+  console.log(`| first opening (cold) | ${fmt(r.cold[0])} | ${fmt(r.cold[1])} | – |`);
+  console.log(`| opening (F1) | ${fmt(median(r.open.alone))} | ${fmt(median(r.open.laid))} | ${fmt(least(r.open.laid))} |`);
+  console.log(`| one search keystroke | ${fmt(median(r.search.alone))} | ${fmt(median(r.search.laid))} | ${fmt(least(r.search.laid))} |`);
+  console.log(`| peer: innerHTML of the help page with layout | – | ${fmt(median(r.peer))} | ${fmt(least(r.peer))} |`);
   console.log(`\n${r.elements} elements on the help page; topics shown while searching: ${r.search.shown.join(' / ')}.`);
 } finally {
   await s.close();

@@ -5,7 +5,8 @@
  *   HELP   the topics in the order the help page shows them, each
  *          { id, icon, title: { de, en }, body: { de, en } }.
  *          `id` addresses the topic's section on the help page; a body is a fragment of HTML
- *          made of simple elements only: p, ul, ol, li, b, code, kbd, the one key table
+ *          made of simple elements only: p, ul, ol, li, b, code, kbd (a key combination in
+ *          running text is one kbd around the keys' kbds, so it never breaks), the one key table
  *          (table.help-keys) in "tasten", the one question list (dl.help-faq) in "faq" and
  *          closing notes (p.help-note).
  *
@@ -50,7 +51,7 @@
 <li><b>Umbenennen und Kategorie ändern:</b> Stift ✎ neben dem Namen, „ändern“ neben der Kategorie oder Doppelklick auf den Namen. Eingetragene Maße und Größen bleiben erhalten.</li>
 <li><b>Farbe:</b> Die Farbpunkte unter dem Namen geben jeder Person ihre Farbe.</li>
 <li><b>Favoriten:</b> Der Stern ☆ markiert eine Person als Favorit. Favoriten stehen in der Seitenleiste oben und lassen sich auf der Seite „Liste &amp; Druck“ mit einem Klick auswählen.</li>
-<li><b>Suchen:</b> <kbd>Strg</kbd>+<kbd>K</kbd> springt in das Suchfeld der Seitenleiste.</li>
+<li><b>Suchen:</b> <kbd><kbd>Strg</kbd>+<kbd>K</kbd></kbd> springt in das Suchfeld der Seitenleiste.</li>
 <li><b>Löschen:</b> ganz unten im Reiter „Marken, Shops &amp; Notizen“ mit „Löschen …“. Der vorherige Stand bleibt in der Sicherungsdatei <code>fadenschachtel.json.bak</code> erhalten.</li>
 <li><b>⟳ in der Seitenleiste:</b> Die Maße der Person sind veraltet – Zeit, nachzumessen.</li>
 </ul>`,
@@ -58,7 +59,7 @@
 <li><b>Rename and change the category:</b> the pencil ✎ beside the name, “change” beside the category, or a double click on the name. Entered measurements and sizes stay.</li>
 <li><b>Colour:</b> the colour dots below the name give each person their colour.</li>
 <li><b>Favourites:</b> the star ☆ marks a person as a favourite. Favourites are listed first in the sidebar and can be chosen with one click on the “List &amp; print” page.</li>
-<li><b>Search:</b> <kbd>Ctrl</kbd>+<kbd>K</kbd> jumps to the sidebar's search field.</li>
+<li><b>Search:</b> <kbd><kbd>Ctrl</kbd>+<kbd>K</kbd></kbd> jumps to the sidebar's search field.</li>
 <li><b>Delete:</b> at the very bottom of the “Brands, shops &amp; notes” tab with “Delete …”. The previous state stays in the backup file <code>fadenschachtel.json.bak</code>.</li>
 <li><b>⟳ in the sidebar:</b> the person's measurements are outdated – time to measure again.</li>
 </ul>`,
@@ -303,7 +304,7 @@
 <dt>Die umgerechnete Größe passt nicht.</dt>
 <dd>Hersteller schneiden unterschiedlich. Die Marke im Reiter „Marken, Shops &amp; Notizen“ mit ihrer Passform eintragen – dann rechnet die Fadenschachtel die Größe für diese Marke.</dd>
 <dt>Wie beende ich das Programm?</dt>
-<dd>Das Fenster schließen oder den Beenden-Knopf unten in der Seitenleiste drücken; gespeichert wird vorher. Ohne Fenster (<code>-headless</code>, die Oberfläche im Browser) beendet der Beenden-Knopf oder <kbd>Strg</kbd>+<kbd>C</kbd> im Terminal das Programm.</dd>
+<dd>Das Fenster schließen oder den Beenden-Knopf unten in der Seitenleiste drücken; gespeichert wird vorher. Ohne Fenster (<code>-headless</code>, die Oberfläche im Browser) beendet der Beenden-Knopf oder <kbd><kbd>Strg</kbd>+<kbd>C</kbd></kbd> im Terminal das Programm.</dd>
 </dl>`,
         en: `<dl class="help-faq">
 <dt>The program file cannot be replaced (“Text file busy”).</dt>
@@ -319,7 +320,7 @@
 <dt>The converted size does not fit.</dt>
 <dd>Manufacturers cut differently. Enter the brand with its fit on the “Brands, shops &amp; notes” tab – then Fadenschachtel works out the size for that brand.</dd>
 <dt>How do I quit the program?</dt>
-<dd>Close the window or press the quit button at the foot of the sidebar; everything is saved first. Without a window (<code>-headless</code>, the interface in the browser) the quit button or <kbd>Ctrl</kbd>+<kbd>C</kbd> in the terminal ends the program.</dd>
+<dd>Close the window or press the quit button at the foot of the sidebar; everything is saved first. Without a window (<code>-headless</code>, the interface in the browser) the quit button or <kbd><kbd>Ctrl</kbd>+<kbd>C</kbd></kbd> in the terminal ends the program.</dd>
 </dl>`,
       },
     },

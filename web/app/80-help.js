@@ -53,8 +53,9 @@ function renderHelp() {
       `<span class="help-icon" aria-hidden="true">${esc(t.icon)}</span> ${esc(t.title[lang])}</a></li>`;
   }).join('');
   // The bodies are the program's own HTML, not user input: inserted as they are.
-  const cards = topics.map((t) =>
-    `<section class="card help-topic" id="help-${esc(t.id)}" data-topic="${esc(t.id)}" aria-labelledby="help-h-${esc(t.id)}">` +
+  const at = topics.findIndex((t) => t.id === ui.helpId);
+  const cards = topics.map((t, i) =>
+    `<section class="card help-topic${i > at ? ' later' : ''}" id="help-${esc(t.id)}" data-topic="${esc(t.id)}" aria-labelledby="help-h-${esc(t.id)}">` +
     `<h2 id="help-h-${esc(t.id)}"><span class="help-icon" aria-hidden="true">${esc(t.icon)}</span> ${esc(t.title[lang])}</h2>` +
     `<div class="help-body">${t.body[lang]}</div></section>`).join('');
   return `<div class="page help-page" data-noi18n translate="no" lang="${lang}">
@@ -93,8 +94,15 @@ function bindHelp() {
   if (ui.helpQuery) filterHelp();
 }
 
+// Lays out every topic, before the page scrolls to one or hides some: from then on any topic's
+// place must be exact.
+function layOutAllHelp() {
+  for (const sec of $$('.help-topic.later')) sec.classList.remove('later');
+}
+
 // Hides every topic whose text lacks the search text, with its contents link.
 function filterHelp() {
+  layOutAllHelp();
   const q = ui.helpQuery.trim().toLowerCase();
   let left = 0;
   for (const [id, text] of helpTexts) {
@@ -125,6 +133,7 @@ function showHelpTopic(el, p, ev) {
     if (cur) a.setAttribute('aria-current', 'true');
     else a.removeAttribute('aria-current');
   }
+  layOutAllHelp();
   const sec = document.getElementById('help-' + id);
   if (sec) sec.scrollIntoView({ behavior: 'smooth', block: 'start' });
 }
