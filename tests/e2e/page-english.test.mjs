@@ -1,6 +1,7 @@
 // With the interface language "en", no German word may be left on the screens a person sees:
 // the person page with its overview, measures tab, sizes tab, size advisor, brands tab and
-// converter, its messages and dialogs, the narrow-screen drawer, the welcome screen and its converter.
+// converter, its messages and dialogs, the help page, the narrow-screen drawer, the welcome screen
+// and its converter.
 // The same tour runs in German first; the words it shows that English never uses (taken from
 // the dictionary's English side) are the German words to look for.
 import { describe, it, before, after } from 'node:test';
@@ -51,16 +52,25 @@ function englishWords() {
   return new Set(texts.flatMap(words).map((w) => w.toLowerCase()));
 }
 
+// The help page writes both languages itself: every word of its English topics is English.
+function helpEnglishWords() {
+  const { HELP } = loadScript('web/help.js');
+  const texts = HELP.flatMap((t) => [t.title.en, t.body.en.replace(/<[^>]+>/g, ' ').replace(/&amp;/g, '&')]);
+  return new Set(texts.flatMap(words).map((w) => w.toLowerCase()));
+}
+const isHelpStep = (step) => step.startsWith('help page');
+
 // In the page: every text the translation engine is responsible for, with where it sits: text
 // nodes outside script, style, text areas, code and data-noi18n, the three attributes, the title.
-function pageTexts() {
+// With `noi18n` also the regions that carry their own language (the help page).
+function pageTexts({ noi18n = false } = {}) {
   const SKIP = new Set(['SCRIPT', 'STYLE', 'TEXTAREA', 'CODE']);
   const ATTRS = ['title', 'aria-label', 'placeholder'];
   const out = [];
   const name = (el) => el.id ? '#' + el.id
     : el.tagName.toLowerCase() + (typeof el.className === 'string' && el.className.trim() ? '.' + el.className.trim().split(/\s+/)[0] : '');
   const walk = (el, where) => {
-    if (el.hasAttribute('data-noi18n')) return;
+    if (el.hasAttribute('data-noi18n') && !noi18n) return;
     const here = where ? where + ' > ' + name(el) : name(el);
     for (const a of ATTRS) {
       const v = el.getAttribute(a);
@@ -112,7 +122,7 @@ async function editPerson(page, { name, kind }) {
 async function tour(browser, lang) {
   const s = await openPage(browser, { document: { persons: structuredClone(PERSONS), settings: { lang } } });
   const seen = {};
-  const snap = async (step) => { seen[step] = await s.page.evaluate(pageTexts); };
+  const snap = async (step, opts = {}) => { seen[step] = await s.page.evaluate(pageTexts, opts); };
   const { page } = s;
   try {
     await page.waitForSelector('#personName');
@@ -267,7 +277,17 @@ async function tour(browser, lang) {
     await snap('search without match');
     await page.fill('#personSearch', '');
 
+    // The help page writes its own English: every topic, the search without a match, the narrow header.
+    await page.keyboard.press('F1');
+    await page.waitForSelector('.help-page');
+    await snap('help page', { noi18n: true });
+    await page.fill('#helpSearch', 'zzz');
+    await snap('help page without match', { noi18n: true });
     await page.setViewportSize({ width: 700, height: 800 });
+    await snap('help page, narrow', { noi18n: true });
+    await page.click('.help-page [data-act="help-back"]');
+    await page.waitForSelector('#personName');
+
     await page.click('#navBtn');
     await page.waitForSelector('#navBtn[aria-expanded="true"]');
     await snap('narrow, drawer open');
@@ -318,25 +338,32 @@ describe('the interface in English', () => {
     // German "lies" (read!) in the measuring help, English "lies between" in the advisor's notes.
     for (const w of ['lies']) user.add(w);
     const english = englishWords();
+    // The help page's German is kept apart: its words are checked on the help page only, where
+    // the English topics' own words count as English.
     const german = new Set();
-    for (const step of Object.values(de.seen)) {
-      for (const t of step.texts) for (const w of words(t.text)) german.add(w.toLowerCase());
+    const germanHelp = new Set();
+    for (const [step, { texts }] of Object.entries(de.seen)) {
+      for (const t of texts) for (const w of words(t.text)) (isHelpStep(step) ? germanHelp : german).add(w.toLowerCase());
     }
     // The German tour must have reached every screen, or the English one proves nothing.
     for (const w of ['willkommen', 'anlegen', 'bearbeiten', 'löschen', 'treffer', 'schließen', 'gespeichert', 'favoriten', 'geändert',
       'größenberater', 'überschreiben', 'umrechnung', 'wachstum', 'veraltet', 'kleidungsstück', 'weitere',
       'messhilfe', 'vorher', 'übernehmen', 'nachmessen', 'fingerumfang', 'marken', 'übernommen', 'berechnet', 'webadresse',
-      'umrechner', 'richtwerte', 'vollständige', 'kragenweite', 'durchmesser', 'unterbrust', 'kategorien', 'passende']) {
-      assert.ok(german.has(w), `the German tour never showed "${w}"`);
+      'umrechner', 'richtwerte', 'vollständige', 'kragenweite', 'durchmesser', 'unterbrust', 'kategorien', 'passende',
+      'hilfe', 'tastenkürzel', 'häufige', 'umschalt']) {
+      assert.ok(german.has(w) || germanHelp.has(w), `the German tour never showed "${w}"`);
     }
     const germanOnly = new Set([...german].filter((w) => !english.has(w) && !user.has(w)));
+    const helpEnglish = helpEnglishWords();
+    const germanOnlyInHelp = new Set([...german, ...germanHelp].filter((w) => !english.has(w) && !helpEnglish.has(w) && !user.has(w)));
 
     const left = [];
     for (const [step, { lang, texts }] of Object.entries(en.seen)) {
       if (lang !== 'en') left.push(`${step}: document language is "${lang}"`);
+      const german = isHelpStep(step) ? germanOnlyInHelp : germanOnly;
       for (const t of texts) {
         const own = words(t.text).filter((w) => !user.has(w.toLowerCase()) && !isCode(w));
-        const bad = own.filter((w) => germanOnly.has(w.toLowerCase()) || /[äöüÄÖÜß]/.test(w));
+        const bad = own.filter((w) => german.has(w.toLowerCase()) || /[äöüÄÖÜß]/.test(w));
         if (bad.length) left.push(`${step}: ${t.where}: "${t.text}" (${bad.join(', ')})`);
       }
     }
