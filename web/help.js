@@ -210,7 +210,7 @@
 <li><b>Teilen:</b> „↗ Teilen …“ übergibt die Datei an den Teilen-Dialog des Systems (Mail, Messenger). Wo die Anzeige das Teilen von Dateien nicht kann – etwa im Programmfenster unter Linux –, ist der Knopf ausgegraut.</li>
 <li><b>Als Datei:</b> „⬇ Als Datei speichern“ legt die Handy-Seite als HTML-Datei ab, die man selbst weitergeben kann.</li>
 </ul>`,
-        en: `<p>“📱 To phone” on the “List &amp; print” page brings the chosen list to a smartphone – handy when shopping.</p>
+        en: `<p>“📱 To a phone” on the “List &amp; print” page brings the chosen list to a smartphone – handy when shopping.</p>
 <ul>
 <li><b>QR code:</b> when the phone is in the same Wi-Fi, scanning the code with its camera is enough. On the phone the page can be saved as a file; then it works without a network too.</li>
 <li><b>Security:</b> the link is valid for 15 minutes, holds a random key and shows only this one list. “Stop sharing” ends it at once.</li>
@@ -278,7 +278,7 @@
 </ul>`,
         en: `<ul>
 <li><b>One file:</b> all data is kept in <code>fadenschachtel.json</code> beside the program. When the program's folder cannot be written to (an installed program, for example), it is in <code>~/.local/share/fadenschachtel/</code>; when started with <code>-data PATH</code>, wherever the path points. The exact path is shown at the foot of the sidebar and in the “About Fadenschachtel” dialog.</li>
-<li><b>No cloud:</b> nothing is sent to the internet. Only “To phone” shares a list in your own network for 15 minutes.</li>
+<li><b>No cloud:</b> nothing is sent to the internet. Only “To a phone” shares a list in your own network for 15 minutes.</li>
 <li><b>Backup:</b> at every save the previous state stays beside it as <code>fadenschachtel.json.bak</code>.</li>
 <li><b>Export and import:</b> the buttons at the foot of the sidebar save all data as a JSON file or read people from such a file – for moving to another computer.</li>
 <li><b>Your own backup:</b> best include <code>fadenschachtel.json</code> in your own backups.</li>
