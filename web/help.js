@@ -123,15 +123,15 @@
       title: { de: 'Marken, Shops & Notizen', en: 'Brands, shops & notes' },
       body: {
         de: `<ul>
-<li><b>Marken:</b> Zu jeder Marke Kategorie und Passform notieren (fällt klein, normal oder groß aus). Daraus berechnet die Fadenschachtel die Größe bei dieser Marke aus der eigenen Größe und kennzeichnet sie als berechnet.</li>
-<li><b>Online-Shops:</b> Name, Adresse und eine Notiz (z. B. Kundennummer oder Rückgabefrist). Ein Klick auf die Adresse öffnet den Shop im Browser.</li>
-<li><b>Shops anderer Personen</b> lassen sich übernehmen, und beim Tippen werden bekannte Shop-Adressen vorgeschlagen.</li>
+<li><b>Marken:</b> Zu jeder Marke Kategorie und Passform notieren (z. B. „fällt 1 Größe klein aus“). Daraus berechnet die Fadenschachtel die Größe bei dieser Marke aus der eigenen Größe und kennzeichnet sie als berechnet.</li>
+<li><b>Online-Shops:</b> Name, Webadresse und eine Notiz (z. B. Kundenkonto, Rabattcode oder Lieferzeit). Ein Klick auf die Adresse öffnet den Shop im Browser.</li>
+<li><b>Shops anderer Personen</b> lassen sich mit einem Klick übernehmen, und beim Tippen des Namens werden die Shops des Haushalts mit ihrer Adresse vorgeschlagen.</li>
 <li><b>Notizen:</b> ein freies Feld für alles, was sonst nirgends passt.</li>
 </ul>`,
         en: `<ul>
-<li><b>Brands:</b> note the category and fit of each brand (runs small, true to size or large). From that Fadenschachtel works out the size at that brand from the person's own size and marks it as computed.</li>
-<li><b>Online shops:</b> name, address and a note (a customer number or the return period, for example). A click on the address opens the shop in the browser.</li>
-<li><b>Other people's shops</b> can be taken over, and known shop addresses are suggested while typing.</li>
+<li><b>Brands:</b> note the category and fit of each brand (for example “runs 1 size small”). From that Fadenschachtel works out the size at that brand from the person's own size and marks it as computed.</li>
+<li><b>Online shops:</b> name, web address and a note (customer account, discount code or delivery time, for example). A click on the address opens the shop in the browser.</li>
+<li><b>Other people's shops</b> can be taken over with one click, and while the name is typed the household's shops are suggested with their address.</li>
 <li><b>Notes:</b> a free field for anything that fits nowhere else.</li>
 </ul>`,
       },
