@@ -146,6 +146,7 @@
 <li><b>Wachstum:</b> Aus dem Verlauf der Messungen ergibt sich, wie schnell das Kind wächst; fehlt ein Verlauf, gelten Richtwerte für das Alter. Damit wird der letzte Messwert bis heute hochgerechnet.</li>
 <li><b>Schuhe:</b> die Größe, die jetzt zu kaufen ist, inklusive 12–17 mm Zugabe zum Wachsen. Ist die eingetragene Schuhgröße schon zu klein, erscheint eine Warnung.</li>
 <li><b>Kleidung:</b> die Größe, die noch mindestens 6 Monate passt, und bis wann die jetzige Größe voraussichtlich passt.</li>
+<li><b>Diagramme:</b> Körpergröße und Fußlänge über die Zeit auf den Konfektions- und Schuhgrößen, mit der Prognose für die nächsten zwölf Monate.</li>
 </ul>
 <p>Kinderfüße wachsen schnell: am besten alle 3 Monate nachmessen.</p>`,
         en: `<p>A child's “Overview” holds the card <b>“Growth &amp; what to buy”</b>.</p>
@@ -153,6 +154,7 @@
 <li><b>Growth:</b> the history of measurements tells how fast the child grows; without a history, guide values for the age apply. The last measured value is projected to today.</li>
 <li><b>Shoes:</b> the size to buy now, including an allowance of 12–17 mm to grow into. When the entered shoe size is already too small, a warning appears.</li>
 <li><b>Clothes:</b> the size that fits for at least 6 more months, and until when the current size is likely to fit.</li>
+<li><b>Charts:</b> body height and foot length over time on the clothing and shoe sizes, with the forecast for the next twelve months.</li>
 </ul>
 <p>Children's feet grow fast: best measure them every 3 months.</p>`,
       },
