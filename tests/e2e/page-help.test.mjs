@@ -122,13 +122,14 @@ describe('back, contents and search', () => {
     const { page } = s;
     await pickPerson(page, 'Anna');
     await pressF1(page);
-    await page.click('.help-link[data-topic="faq"]');
+    // A topic in the middle: the last one is too short to reach the top of a tall window.
+    await page.click('.help-link[data-topic="handy"]');
     await page.waitForFunction(() => {
-      const sec = document.getElementById('help-faq');
+      const sec = document.getElementById('help-handy');
       return Math.abs(sec.getBoundingClientRect().top - document.querySelector('#main').getBoundingClientRect().top) < 40;
     });
     const h = await readHelp(page);
-    assert.deepEqual(h.current, ['❔ Häufige Fragen']);
+    assert.deepEqual(h.current, ['📱 Aufs Handy']);
     assert.equal(h.hash, '');
   });
 
