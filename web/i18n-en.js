@@ -692,6 +692,11 @@
     [/^Prognose (\d\d\/\d{4}): ≈ ([\d.,]+) cm$/, 'Forecast $1: ≈ $2 cm'],
     [/^Größe (\d+)$/, 'Size $1'],
 
+    // ---- Measures typed in inches ------------------------------------------------------------
+    [/^([\d.,]+) Fuß ([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 ft $2 in = $3'],
+    [/^([\d.,]+) Fuß = ([\d.,]+ (?:cm|mm))$/, '$1 ft = $2'],
+    [/^([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 in = $2'],
+
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {
       var x = this.lookup(inner);
