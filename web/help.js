@@ -75,6 +75,7 @@
 <li><b>Puppe bewegen:</b> mit der Maus ziehen zum Drehen, Mausrad zum Zoomen; die Knöpfe „Vorne“, „Seite“ und „Hinten“ zeigen feste Ansichten.</li>
 <li><b>Alle Maße nacheinander:</b> „Weiter ›“ führt von Maß zu Maß.</li>
 <li><b>Zahlen:</b> Komma oder Punkt sind beide erlaubt (<code>92,5</code> oder <code>92.5</code>). Ein geleertes Feld löscht das Maß.</li>
+<li><b>Zoll:</b> Längen lassen sich auch in Zoll eintippen (<code>34"</code> oder <code>34 Zoll</code>), die Körpergröße auch in Fuß und Zoll (<code>5'7"</code>); unter dem Feld steht, wie viele Zentimeter das sind.</li>
 <li><b>Verlauf:</b> Unter jedem Feld stehen die früheren Werte mit Datum.</li>
 <li><b>Ungewöhnliche Werte:</b> Ein Wert außerhalb des üblichen Bereichs wird gemeldet, oft mit einem Korrekturvorschlag (etwa Millimeter statt Zentimeter).</li>
 <li><b>Veraltete Maße</b> werden markiert: bei Erwachsenen nach 12 Monaten, das Gewicht nach 6 Monaten, bei Kindern nach 6 Monaten, Kinderfüße schon nach 3 Monaten.</li>
@@ -85,6 +86,7 @@
 <li><b>Move the dummy:</b> drag with the mouse to turn it, use the wheel to zoom; the buttons “Front”, “Side” and “Back” show fixed views.</li>
 <li><b>All measurements in turn:</b> “Next ›” leads from one measurement to the next.</li>
 <li><b>Numbers:</b> a comma or a point are both fine (<code>92,5</code> or <code>92.5</code>). An emptied field deletes the measurement.</li>
+<li><b>Inches:</b> lengths can also be typed in inches (<code>34"</code> or <code>34 in</code>), the body height also in feet and inches (<code>5'7"</code>); below the field it says how many centimetres that is.</li>
 <li><b>History:</b> below each field are the earlier values with their dates.</li>
 <li><b>Unusual values:</b> a value outside the usual range is flagged, often with a proposed correction (millimetres instead of centimetres, for example).</li>
 <li><b>Outdated measurements</b> are marked: for adults after 12 months, the weight after 6 months, for children after 6 months, children's feet already after 3 months.</li>
