@@ -25,8 +25,9 @@ if [[ $mode != --run ]]; then
   packages+=(
     # host unit tests
     libgtest-dev libgmock-dev
-    # page and end-to-end tests: browser, QR rendering and decoding, fault injection
-    chromium zbar-tools librsvg2-bin fiu-utils
+    # page and end-to-end tests: browser, QR rendering and decoding, fault injection, PDF pages
+    # of the printed list
+    chromium zbar-tools librsvg2-bin fiu-utils poppler-utils
     # window tests: virtual display, session bus, an X11 probe, the WebKit driver
     xvfb xauth dbus dbus-x11 python3 python3-xlib webkit2gtk-driver
     # install test: desktop entry and AppStream validators, the .deb's library dependencies

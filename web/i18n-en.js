@@ -564,6 +564,72 @@
     'Umrechnungen sind Richtwerte. Gerade bei Schuhen und Damenmode weichen Hersteller teils um eine ganze Größe ab.':
       "Conversions are guidelines. Especially with shoes and women's fashion, makers sometimes differ by a whole size.",
 
+    // List & print
+    'Größenliste': 'Size list',
+    'Aufs Handy': 'To a phone',
+    'Per QR-Code im WLAN, über Teilen oder als Datei aufs Handy': 'To a phone by QR code over Wi-Fi, by sharing or as a file',
+    'Liste drucken': 'Print list',
+    'Karten drucken': 'Print cards',
+    'Größenpass drucken': 'Print size passport',
+    'Auswahl': 'Selection',
+    'Inhalt': 'Content',
+    'Umrechnung': 'Conversion',
+    'Noch keine Personen angelegt.': 'No people added yet.',
+    'Noch keine Favoriten – Stern neben dem Namen setzen': 'No favourites yet – set the star beside the name',
+    'Keine': 'None',
+    'Marken': 'Brands',
+    'Tabelle': 'Table',
+    'Karten je Person': 'Cards per person',
+    'Größenpass': 'Size passport',
+    'Mini-Karten': 'Mini cards',
+    'Keine Person ausgewählt.': 'No person selected.',
+    'Für die Auswahl sind noch keine Daten erfasst.': 'No data has been entered for this selection yet.',
+    'Jede Person wird auf einer eigenen Seite gedruckt.': 'Each person is printed on a page of their own.',
+    'Keine Daten': 'No data',
+    'Keine Daten für die gewählten Inhalte.': 'No data for the chosen contents.',
+    'Noch keine Größen': 'No sizes yet',
+    'Oberteil': 'Top',
+    'Hut': 'Hat',
+    'Handsch.': 'Gloves',
+    'Ärmel US / UK': 'Sleeve US / UK',
+
+    // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
+    'Freigabe beenden': 'Stop sharing',
+    'Schließen': 'Close',
+    'Kein WLAN/Netzwerk gefunden.': 'No Wi-Fi/network found.',
+    'Netzwerk-Adresse': 'Network address',
+    'Mit der Handykamera scannen': 'Scan with the phone camera',
+    'Handy und PC müssen im': 'Phone and PC must be on the',
+    'selben WLAN': 'same Wi-Fi',
+    'sein.': 'network.',
+    'QR-Code mit der Kamera-App scannen und den Link öffnen.': 'Scan the QR code with the camera app and open the link.',
+    'Auf dem Handy „Datei aufs Handy speichern“ tippen – dann ist die Liste auch offline verfügbar.':
+      'On the phone, tap “Save file to phone” – then the list is available offline too.',
+    // The validity note, in pieces around the bold countdown and "Heimnetz".
+    'Der Link ist': 'Link validity:',
+    '15 Minuten': '15 minutes',
+    'abgelaufen': 'expired',
+    'gültig und zeigt nur diese Liste. Fragt eine Firewall nach, bitte für das':
+      '– it shows only this list. If a firewall asks, please allow it in the',
+    'Heimnetz': 'home network',
+    'zulassen.': 'profile.',
+    'Oder:': 'Or:',
+    '↗ Teilen … (Smartphone-Link, Mail, Messenger)': '↗ Share … (phone link, mail, messenger)',
+    'Teilen wird von diesem Browser nicht unterstützt': 'Sharing is not supported by this browser',
+    '⬇ Als Datei speichern': '⬇ Save as file',
+    'Freigabe beendet': 'Sharing stopped',
+    'Teilen nicht möglich': 'Sharing not possible',
+    'HTML-Datei gespeichert – z. B. per Mail oder Cloud aufs Handy schicken': 'HTML file saved – send it to the phone by mail or cloud, for example',
+    'Ungültige Antwort des Programms': 'Invalid reply from the program',
+    // The phone page itself
+    'Größen – Fadenschachtel': 'Sizes – Fadenschachtel',
+    '⬇ Datei aufs Handy speichern': '⬇ Save file to phone',
+    'nach dem Tippen „Laden“ wählen – die Datei liegt dann in der Dateien-App unter „Downloads“. Alternativ: Teilen → „In Dateien sichern“.':
+      'after tapping, choose “Download” – the file is then in the Files app under “Downloads”. Alternatively: Share → “Save to Files”.',
+    'die Datei landet im Ordner „Downloads“ und lässt sich offline mit dem Browser öffnen.':
+      'the file lands in the “Downloads” folder and opens offline in the browser.',
+    'Erstellt mit Fadenschachtel': 'Made with Fadenschachtel',
+
     // Growth chart
     'Körpergröße (cm) und Konfektionsgrößen': 'Body height (cm) and clothing sizes',
     'Fußlänge (cm) und Schuhgrößen': 'Foot length (cm) and shoe sizes',
@@ -685,6 +751,22 @@
     [/^vorher (.+)$/, 'before $1'],
     [/^→ (.+) übernehmen$/, '→ use $1'],
     [/^([\d.,]+) \/ (\d+)$/, '$1 / $2'],
+
+    // ---- List & print -----------------------------------------------------------------------
+    [/^★ Favoriten \((\d+)\)$/, '★ Favourites ($1)'],
+    [/^zuletzt gemessen (.+)$/, 'last measured $1'],
+    [/^(Damen|Herren|Kinder) · ([\d.,]+) cm$/, function (m, kind, h) { return this.tr(kind) + ' · ' + h + ' cm'; }],
+    [/^Fadenschachtel · (.+)$/, 'Fadenschachtel · $1'],
+    [/^Scheckkartenformat \(85,6 × 54 mm\) – ausdrucken, ausschneiden, ins Portemonnaie\. Umrechnung: (.+)\.$/, function (m, which) {
+      return 'Credit-card size (85.6 × 54 mm) – print, cut out, keep in your wallet. Conversion: ' +
+        (which === 'keine (oben wählbar)' ? 'none (choose above)' : which) + '.';
+    }],
+
+    // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
+    [/^zulassen; sonst muss der Port (\d+) im Heimnetz offen sein\.$/, 'profile; otherwise port $1 must be open in the home network.'],
+    [/^Speichern fehlgeschlagen: ([\s\S]+)$/, 'Saving failed: $1'],
+    [/^Freigabe nicht möglich: ([\s\S]+)$/, 'Sharing not possible: $1'],
+    [/^Freigabe konnte nicht beendet werden: ([\s\S]+)$/, 'Sharing could not be stopped: $1'],
 
     // ---- Growth chart ---------------------------------------------------------------------------
     [/^(\d+) Messungen$/, '$1 measurements'],

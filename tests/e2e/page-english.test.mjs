@@ -273,6 +273,24 @@ async function tour(browser, lang) {
     await page.click('[data-act="conv-all"]');
     await page.click('#tab-overview');
 
+    // The list page: its four views with every content and region, then without regions, without
+    // contents and without persons.
+    await page.click('#listBtn');
+    await page.click('[data-quick="all"]');
+    await page.click('[data-section="notes"]');
+    for (const r of ['IT', 'FR', 'International', 'JP']) await page.click(`[data-region="${r}"]`);
+    for (const mode of ['table', 'cards', 'pass', 'mini']) {
+      await page.click(`[data-mode="${mode}"]`);
+      await snap('list, ' + mode);
+    }
+    for (const r of ['UK', 'US', 'IT', 'FR', 'International', 'JP']) await page.click(`[data-region="${r}"]`);
+    await snap('list, mini cards without regions');
+    for (const sec of ['measures', 'sizes', 'brands', 'shops', 'notes']) await page.click(`[data-section="${sec}"]`);
+    await snap('list, nothing to list');
+    await page.click('[data-quick="none"]');
+    await snap('list, nobody chosen');
+    await page.click('[data-person="p-anna"]');
+
     await page.fill('#personSearch', 'zzz');
     await snap('search without match');
     await page.fill('#personSearch', '');
