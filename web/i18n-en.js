@@ -563,6 +563,44 @@
     'Nur passende': 'Only suitable',
     'Umrechnungen sind Richtwerte. Gerade bei Schuhen und Damenmode weichen Hersteller teils um eine ganze Größe ab.':
       "Conversions are guidelines. Especially with shoes and women's fashion, makers sometimes differ by a whole size.",
+
+    // ---- Export, import, settings, about and quitting ------------------------------------------
+    'Daten importieren': 'Import data',
+    'Die Datei enthält': 'The file contains',
+    'Person(en). Wie soll importiert werden?': 'person(s). How should they be imported?',
+    'Alles ersetzen': 'Replace all',
+    'Datei ist kein gültiges JSON': 'The file is not valid JSON',
+    'Keine Fadenschachtel-Datei': 'Not a Fadenschachtel file',
+    'Datei ist zu groß: höchstens 20 MiB': 'The file is too large: at most 20 MiB',
+    'Datei konnte nicht gelesen werden': 'The file could not be read',
+    'Speichern fehlgeschlagen: Speichern ist nicht verfügbar': 'Saving failed: saving is not available',
+    'Sprache': 'Language',
+    'Design': 'Theme',
+    'Wie das System': 'Like the system',
+    'Hell': 'Light',
+    'Dunkel': 'Dark',
+    'Sicherheitsabfrage beim Schließen': 'Confirm before closing',
+    'Fragt nach, bevor das Fenster über das X geschlossen wird.': 'Asks before the window is closed with its X.',
+    'Einstellungen gespeichert': 'Settings saved',
+    'Körpermaße und Konfektionsgrößen erfassen, speichern und in andere Größensysteme umrechnen.':
+      'Record body measurements and clothing sizes, keep them and convert them into other size systems.',
+    'Autor': 'Author',
+    'Kontakt': 'Contact',
+    'Daten': 'Data',
+    'Technik': 'Technology',
+    'keine externen Abhängigkeiten': 'no external dependencies',
+    'Umrechnungen sind Richtwerte nach gängigen Normtabellen. Hersteller können abweichen.':
+      'Conversions are guidelines based on common standard tables. Makers may differ.',
+    'Schließen': 'Close',
+    'Fadenschachtel beenden?': 'Quit Fadenschachtel?',
+    'Alle Daten sind gespeichert. Das Programm wird beendet.': 'All data is saved. The program will quit.',
+    'Beenden': 'Quit',
+    'Fadenschachtel schließen?': 'Close Fadenschachtel?',
+    'Alle Daten werden gespeichert, dann wird das Programm beendet.': 'All data will be saved, then the program will quit.',
+    'Nicht mehr nachfragen': "Don't ask again",
+    'in den Einstellungen wieder einschaltbar': 'can be switched on again in the settings',
+    'Bis bald!': 'See you soon!',
+    'Die Fadenschachtel wurde beendet. Dieses Fenster kann geschlossen werden.': 'Fadenschachtel has ended. This window can be closed.',
   };
 
   function plural(n, one, many) { return n + ' ' + (n === '1' ? one : many); }
@@ -668,6 +706,13 @@
     [/^vorher (.+)$/, 'before $1'],
     [/^→ (.+) übernehmen$/, '→ use $1'],
     [/^([\d.,]+) \/ (\d+)$/, '$1 / $2'],
+
+    // ---- Export, import, settings, about and quitting ------------------------------------------
+    [/^Exportiert: (.+)$/, 'Exported: $1'],
+    [/^Version (\S+)$/, 'Version $1'],
+    [/^Build (.+)$/, 'Build $1'],
+    [/^(\d+) Maße$/, '$1 measurements'],
+    [/^(\d+) Größen$/, '$1 sizes'],
 
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {

@@ -140,8 +140,9 @@ async function save() {
   }
 }
 
-// Ctrl+S: the pending change goes out now instead of after the pause.
+// Ctrl+S writes at once, also a document without changes, so the status line confirms it.
 function saveNow() {
+  dirty = true;
   clearTimeout(saveTimer);
   saveTimer = null;
   save();
