@@ -599,6 +599,10 @@
     'Alle Daten werden gespeichert, dann wird das Programm beendet.': 'All data will be saved, then the program will quit.',
     'Nicht mehr nachfragen': "Don't ask again",
     'in den Einstellungen wieder einschaltbar': 'can be switched on again in the settings',
+    'Nicht gespeichert': 'Not saved',
+    'Die letzten Änderungen konnten nicht gespeichert werden. Beim Beenden gehen sie verloren.':
+      'The latest changes could not be saved. Quitting now loses them.',
+    'Trotzdem beenden': 'Quit anyway',
     'Bis bald!': 'See you soon!',
     'Die Fadenschachtel wurde beendet. Dieses Fenster kann geschlossen werden.': 'Fadenschachtel has ended. This window can be closed.',
   };

@@ -358,6 +358,32 @@ describe('quitting', () => {
     }
   });
 
+  it('asks before quitting over changes that could not be saved', async () => {
+    const s = await openPage(browser, { document: household() });
+    try {
+      const { page } = s;
+      const before = await s.prog.readData();
+      await page.route('**/api/data', (r) => (r.request().method() === 'PUT' ? r.fulfill({ status: 500, body: 'voll' }) : r.continue()));
+      await page.click('[data-act="fav"]');
+      await page.click('#quitBtn');
+      await pressButton(page, 'Beenden');
+      await page.waitForFunction(() => document.querySelector('#modalTitle').textContent === 'Nicht gespeichert');
+      await pressButton(page, 'Abbrechen');
+      await dialogGone(page);
+      await page.waitForTimeout(500);
+      assert.equal(s.prog.proc.exitCode, null, 'the program ended');
+      assert.equal(await s.prog.readData(), before);
+      // Once the host takes the document again, quitting saves it and ends.
+      await page.unroute('**/api/data');
+      await page.click('#quitBtn');
+      await pressButton(page, 'Beenden');
+      assert.equal((await waitExit(s.prog)).code, 0);
+      assert.equal(JSON.parse(await readFile(s.prog.dataPath, 'utf8')).persons[0].fav, true);
+    } finally {
+      await s.close();
+    }
+  });
+
   it('Ctrl+S writes a document without changes at once and says so', async () => {
     const s = await openPage(browser, { document: household() });
     try {

@@ -19,18 +19,18 @@ let closeAsking = false;
 // Set once the page itself leaves (reload after a language change, quit): no leave question then,
 // and no further writes after the quit.
 let leavingByPage = false;
-let ended = false;
+let quitDone = false;
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const settleMs = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Writes pending changes now and waits for the write; answers true when nothing is left unsaved.
 async function saveAndWait() {
   clearTimeout(saveTimer);
   saveTimer = null;
-  while (saving) await sleep(30);
+  while (saving) await settleMs(30);
   if (dirty) {
     await save();
-    while (saving) await sleep(30);
+    while (saving) await settleMs(30);
   }
   return !dirty;
 }
@@ -105,7 +105,7 @@ async function importData(file) {
 
 // ---- settings ----------------------------------------------------------------------------------
 
-function option(value, label, current, attrs = '') {
+function settingsOption(value, label, current, attrs = '') {
   return `<option value="${esc(value)}"${value === current ? ' selected' : ''}${attrs}>${esc(label)}</option>`;
 }
 
@@ -116,9 +116,9 @@ function renderSettings() {
   // The languages are named in their own language, so a person who cannot read the current one
   // still finds the way back.
   return `<div class="field"><label for="setLang">Sprache</label>
-      <select id="setLang">${option('de', 'Deutsch', lang, ' lang="de" data-noi18n')}${option('en', 'English', lang, ' lang="en" data-noi18n')}</select></div>
+      <select id="setLang">${settingsOption('de', 'Deutsch', lang, ' lang="de" data-noi18n')}${settingsOption('en', 'English', lang, ' lang="en" data-noi18n')}</select></div>
     <div class="field"><label for="setTheme">Design</label>
-      <select id="setTheme">${option('auto', 'Wie das System', theme)}${option('light', 'Hell', theme)}${option('dark', 'Dunkel', theme)}</select></div>
+      <select id="setTheme">${settingsOption('auto', 'Wie das System', theme)}${settingsOption('light', 'Hell', theme)}${settingsOption('dark', 'Dunkel', theme)}</select></div>
     <div class="field check-field">
       <label class="check"><input type="checkbox" id="setConfirm"${st.confirmClose === false ? '' : ' checked'} aria-describedby="setConfirmHint"> Sicherheitsabfrage beim Schließen</label>
       <span class="hint" id="setConfirmHint">Fragt nach, bevor das Fenster über das X geschlossen wird.</span>
@@ -226,10 +226,27 @@ function showGoodbye() {
     <p>Die Fadenschachtel wurde beendet. Dieses Fenster kann geschlossen werden.</p></main>`;
 }
 
-async function quitNow() {
-  if (ended) return;
-  await saveAndWait();
-  ended = true;
+// Saves, then asks the host to quit. One quit runs at a time; a repeated call waits for it.
+let quitRun = null;
+function quitNow() {
+  if (!quitRun) quitRun = quitAfterSave().finally(() => { if (!quitDone) quitRun = null; });
+  return quitRun;
+}
+
+async function quitAfterSave() {
+  if (!(await saveAndWait())) {
+    // Quitting now would throw the unsaved changes away: the person decides.
+    const anyway = await modal({
+      title: 'Nicht gespeichert',
+      body: '<p>Die letzten Änderungen konnten nicht gespeichert werden. Beim Beenden gehen sie verloren.</p>',
+      actions: [
+        { label: 'Abbrechen', value: null, primary: true },
+        { label: 'Trotzdem beenden', value: true, cls: 'btn-danger' },
+      ],
+    });
+    if (!anyway) return;
+  }
+  quitDone = true;
   leavingByPage = true;
   clearTimeout(saveTimer);
   saveTimer = null;
