@@ -41,9 +41,7 @@ async function exportData() {
   flush();
   const name = 'fadenschachtel-' + today() + '.json';
   const text = JSON.stringify(data, null, 2);
-  // saveAs belongs to the phone page's file; it shows its own message when the dialog or the
-  // write fails.
-  if (typeof saveAs !== 'function') { toast('Speichern fehlgeschlagen: Speichern ist nicht verfügbar'); return; }
+  // saveAs shows its own message when the dialog or the write fails.
   const path = await saveAs(name, text, 'application/json');
   if (path) toast('Exportiert: ' + path);
 }
