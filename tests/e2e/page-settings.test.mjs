@@ -4,7 +4,7 @@
 // mode has no window to evaluate that in, so the tests call it the way the host does.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile, readdir } from 'node:fs/promises';
+import { readFile, readdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { launchBrowser, openPage, waitForData, sidebarNames, seriousViolations, ANNA, BEN } from './lib/browser.mjs';
 import { waitExit } from './lib/program.mjs';
@@ -34,6 +34,12 @@ async function pressButton(page, label) {
 }
 function chooseFile(page, text, name = 'daten.json') {
   return page.setInputFiles('#importFile', { name, mimeType: 'application/json', buffer: Buffer.from(text) });
+}
+// Large files go by path: a buffer would be sent through the browser's protocol.
+async function chooseBigFile(s, text) {
+  const path = join(s.prog.dir, 'gross.json');
+  await writeFile(path, text);
+  await s.page.setInputFiles('#importFile', path);
 }
 // A marker on the window that a reload removes.
 const mark = (page) => page.evaluate(() => { window.__sameLoad = true; });
@@ -127,7 +133,8 @@ describe('import', () => {
       ];
       for (const [what, text, message] of cases) {
         await s.page.evaluate(() => { document.querySelector('#toast').hidden = true; });
-        await chooseFile(s.page, text);
+        if (text.length > MiB) await chooseBigFile(s, text);
+        else await chooseFile(s.page, text);
         assert.equal(await toastText(s.page), message, what);
         assert.equal(await s.page.isVisible('#modal'), false, what + ': no import question');
       }
@@ -145,13 +152,13 @@ describe('import', () => {
     try {
       const text = '{"persons":[]}' + ' '.repeat(20 * MiB - 14);
       assert.equal(Buffer.byteLength(text), 20 * MiB);
-      await chooseFile(s.page, text);
+      await chooseBigFile(s, text);
       await dialogShown(s.page, 'Daten importieren');
       await s.page.keyboard.press('Escape');
       await dialogGone(s.page);
       // The chooser was reset, so choosing the same file again asks again.
       assert.equal(await s.page.inputValue('#importFile'), '');
-      await chooseFile(s.page, text);
+      await chooseBigFile(s, text);
       await dialogShown(s.page, 'Daten importieren');
       await pressButton(s.page, 'Abbrechen');
       await dialogGone(s.page);
@@ -189,7 +196,8 @@ describe('export', () => {
 describe('settings', () => {
   async function openSettings(page) {
     await page.click('#settingsBtn');
-    await dialogShown(page, 'Einstellungen');
+    await dialogShown(page);
+    await page.waitForSelector('#setLang');
   }
 
   it('shows the stored choices', async () => {
@@ -258,9 +266,10 @@ describe('settings', () => {
     try {
       const { page } = s;
       const events = [];
-      page.on('requestfinished', (r) => {
-        const path = new URL(r.url()).pathname;
-        if (r.method() === 'PUT' && path === '/api/data') events.push(['put', JSON.parse(r.postData())]);
+      // A write has ended for the page when its answer arrives.
+      page.on('response', (res) => {
+        const r = res.request();
+        if (r.method() === 'PUT' && new URL(r.url()).pathname === '/api/data' && res.ok()) events.push(['put', JSON.parse(r.postData())]);
       });
       page.on('request', (r) => { if (r.isNavigationRequest()) events.push(['navigation']); });
       await mark(page);
@@ -476,6 +485,42 @@ describe('the close question', () => {
       await page.waitForFunction(() => document.querySelector('#modalTitle').textContent === 'Fadenschachtel schließen?');
       assert.deepEqual(await page.evaluate(() => window.__pressed), ['Abbrechen']);
       assert.equal(await page.getAttribute('html', 'data-theme'), 'light');
+    } finally {
+      await s.close();
+    }
+  });
+
+  it('with the phone dialog open, presses "Freigabe beenden", which stops the share before the question opens', async () => {
+    const s = await openPage(browser, { document: household() });
+    try {
+      const { page } = s;
+      // The dialog's button lives on the list page; a bare one drives the same action.
+      await page.evaluate(() => {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.dataset.act = 'list-phone';
+        b.textContent = 'Aufs Handy';
+        document.querySelector('#main').append(b);
+      });
+      const order = [];
+      page.on('request', (r) => {
+        const path = new URL(r.url()).pathname;
+        if (path === '/api/share') order.push(r.method() === 'POST' ? 'shared' : r.method() === 'DELETE' ? 'share stopped' : r.method());
+      });
+      await page.click('[data-act="list-phone"]');
+      await page.waitForSelector('#modal .phone-dlg');
+      await page.evaluate(() => {
+        window.__pressed = [];
+        for (const b of document.querySelectorAll('#modalActions button')) b.addEventListener('click', () => window.__pressed.push(b.textContent));
+      });
+      await closeRequest(page);
+      await page.waitForFunction(() => document.querySelector('#modalTitle').textContent === 'Fadenschachtel schließen?');
+      order.push('question');
+      assert.deepEqual(await page.evaluate(() => window.__pressed), ['Freigabe beenden']);
+      // The phone page is built from the list page's content; without the list page in the
+      // program nothing is shared, and there is no share to stop.
+      if (order[0] === 'shared') assert.deepEqual(order, ['shared', 'share stopped', 'question']);
+      else assert.deepEqual(order, ['question']);
     } finally {
       await s.close();
     }

@@ -266,7 +266,11 @@ async function fsCloseRequested() {
   if (data.settings.confirmClose === false) { await quitNow(); return; }
   if (closeAsking) return;
   const first = modalOpen() && $('#modalActions button');
-  if (first) first.click();
+  if (first) {
+    first.click();
+    // The pressed dialog's own follow-up (the phone dialog stops its share) starts first.
+    await settleMs(0);
+  }
   closeAsking = true;
   let choice;
   try {
