@@ -8,6 +8,8 @@ import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './lib/browser.mjs';
 import { loadScript } from '../web/lib/load-script.mjs';
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 
 const PERSONS = [
   {
@@ -34,8 +36,8 @@ const PERSONS = [
 ];
 // Texts that are the user's own and stay as entered in every language.
 const USER_TEXTS = ['Anna', 'Anna Berg', 'Ben', 'Cara', 'Acme', 'acme.example', 'Cap'];
-// The program's author and contact address on the about dialog: a name and an address.
-const NAMES = ['Timo Rake', 'fadenschachtel.de/kontakt'];
+// The program's author, contact address and platform on the about dialog: names, not words.
+const NAMES = ['Timo Rake', 'fadenschachtel.de/kontakt', 'linux/amd64', 'linux/arm64'];
 // The avatars' initials, also of the name a new person gets when none is typed.
 const INITIALS = ['A', 'AB', 'B', 'C', 'NP'];
 
@@ -297,13 +299,19 @@ async function tour(browser, lang) {
     await snap('quit dialog');
     await page.keyboard.press('Escape');
     await modalClosed(page);
-    const importFile = (text) => page.setInputFiles('#importFile', { name: 'd.json', mimeType: 'application/json', buffer: Buffer.from(text) });
+    // By path: a buffer would be sent through the browser's protocol, too slowly for 20 MiB.
+    const importFile = async (text) => {
+      const path = join(s.prog.dir, 'import.json');
+      await writeFile(path, text);
+      await page.setInputFiles('#importFile', path);
+    };
     await importFile(JSON.stringify({ persons: [{ name: 'Anna' }] }));
     await modalOpen(page);
     await snap('import question');
     await page.keyboard.press('Escape');
     await modalClosed(page);
     for (const [what, text] of [['not JSON', '{'], ['no document', '{}'], ['broken', '{"persons":[1]}'], ['too large', ' '.repeat(20 * 1024 * 1024 + 1)]]) {
+      await page.evaluate(() => { document.querySelector('#toast').hidden = true; });
       await importFile(text);
       await toastShown(page);
       await snap('import refused, ' + what);
