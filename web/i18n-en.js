@@ -563,6 +563,85 @@
     'Nur passende': 'Only suitable',
     'Umrechnungen sind Richtwerte. Gerade bei Schuhen und Damenmode weichen Hersteller teils um eine ganze Größe ab.':
       "Conversions are guidelines. Especially with shoes and women's fashion, makers sometimes differ by a whole size.",
+
+    // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
+    'Aufs Handy': 'Send to phone',
+    'Freigabe beenden': 'Stop sharing',
+    'Schließen': 'Close',
+    'Kein WLAN/Netzwerk gefunden.': 'No Wi-Fi/network found.',
+    'Netzwerk-Adresse': 'Network address',
+    'Mit der Handykamera scannen': 'Scan with the phone camera',
+    'Handy und PC müssen im': 'Phone and PC must be on the',
+    'selben WLAN': 'same Wi-Fi',
+    'sein.': '.',
+    'QR-Code mit der Kamera-App scannen und den Link öffnen.': 'Scan the QR code with the camera app and open the link.',
+    'Auf dem Handy „Datei aufs Handy speichern“ tippen – dann ist die Liste auch offline verfügbar.':
+      'On the phone, tap “Save file to phone” – then the list is available offline too.',
+    // The validity note, in pieces around the bold countdown and "Heimnetz".
+    'Der Link ist': 'Link validity:',
+    '15 Minuten': '15 minutes',
+    'abgelaufen': 'expired',
+    'gültig und zeigt nur diese Liste. Fragt eine Firewall nach, bitte für das':
+      '– it shows only this list. If a firewall asks, please allow it in the',
+    'Heimnetz': 'home network',
+    'zulassen.': 'profile.',
+    'Oder:': 'Or:',
+    '↗ Teilen … (Smartphone-Link, Mail, Messenger)': '↗ Share … (phone link, mail, messenger)',
+    'Teilen wird von diesem Browser nicht unterstützt': 'Sharing is not supported by this browser',
+    '⬇ Als Datei speichern': '⬇ Save as file',
+    'Freigabe beendet': 'Sharing stopped',
+    'Teilen nicht möglich': 'Sharing not possible',
+    'HTML-Datei gespeichert – z. B. per Mail oder Cloud aufs Handy schicken': 'HTML file saved – send it to the phone by mail or cloud, for example',
+    'Ungültige Antwort des Programms': 'Invalid reply from the program',
+    // The phone page itself
+    'Größen – Fadenschachtel': 'Sizes – Fadenschachtel',
+    '⬇ Datei aufs Handy speichern': '⬇ Save file to phone',
+    'nach dem Tippen „Laden“ wählen – die Datei liegt dann in der Dateien-App unter „Downloads“. Alternativ: Teilen → „In Dateien sichern“.':
+      'after tapping, choose “Download” – the file is then in the Files app under “Downloads”. Alternatively: Share → “Save to Files”.',
+    'die Datei landet im Ordner „Downloads“ und lässt sich offline mit dem Browser öffnen.':
+      'the file lands in the “Downloads” folder and opens offline in the browser.',
+    'Keine Daten': 'No data',
+    'Erstellt mit Fadenschachtel': 'Made with Fadenschachtel',
+
+    // ---- Export, import, settings, about and quitting ------------------------------------------
+    'Daten importieren': 'Import data',
+    'Die Datei enthält': 'The file contains',
+    'Person(en). Wie soll importiert werden?': 'person(s). How should they be imported?',
+    'Alles ersetzen': 'Replace all',
+    'Datei ist kein gültiges JSON': 'The file is not valid JSON',
+    'Keine Fadenschachtel-Datei': 'Not a Fadenschachtel file',
+    'Datei ist zu groß: höchstens 20 MiB': 'The file is too large: at most 20 MiB',
+    'Datei konnte nicht gelesen werden': 'The file could not be read',
+    'Sprache': 'Language',
+    'Design': 'Theme',
+    'Wie das System': 'Like the system',
+    'Hell': 'Light',
+    'Dunkel': 'Dark',
+    'Sicherheitsabfrage beim Schließen': 'Confirm before closing',
+    'Fragt nach, bevor das Fenster über das X geschlossen wird.': 'Asks before the window is closed with its X.',
+    'Einstellungen gespeichert': 'Settings saved',
+    'Körpermaße und Konfektionsgrößen erfassen, speichern und in andere Größensysteme umrechnen.':
+      'Record body measurements and clothing sizes, keep them and convert them into other size systems.',
+    'Autor': 'Author',
+    'Kontakt': 'Contact',
+    'Daten': 'Data',
+    'Technik': 'Technology',
+    'keine externen Abhängigkeiten': 'no external dependencies',
+    'Umrechnungen sind Richtwerte nach gängigen Normtabellen. Hersteller können abweichen.':
+      'Conversions are guidelines based on common standard tables. Makers may differ.',
+    'Fadenschachtel beenden?': 'Quit Fadenschachtel?',
+    'Alle Daten sind gespeichert. Das Programm wird beendet.': 'All data is saved. The program will quit.',
+    'Beenden': 'Quit',
+    'Fadenschachtel schließen?': 'Close Fadenschachtel?',
+    'Alle Daten werden gespeichert, dann wird das Programm beendet.': 'All data will be saved, then the program will quit.',
+    'Nicht mehr nachfragen': "Don't ask again",
+    'in den Einstellungen wieder einschaltbar': 'can be switched on again in the settings',
+    'Nicht gespeichert': 'Not saved',
+    'Die letzten Änderungen konnten nicht gespeichert werden. Beim Beenden gehen sie verloren.':
+      'The latest changes could not be saved. Quitting now loses them.',
+    'Trotzdem beenden': 'Quit anyway',
+    'Bis bald!': 'See you soon!',
+    'Die Fadenschachtel wurde beendet. Dieses Fenster kann geschlossen werden.': 'Fadenschachtel has ended. This window can be closed.',
   };
 
   function plural(n, one, many) { return n + ' ' + (n === '1' ? one : many); }
@@ -668,6 +747,19 @@
     [/^vorher (.+)$/, 'before $1'],
     [/^→ (.+) übernehmen$/, '→ use $1'],
     [/^([\d.,]+) \/ (\d+)$/, '$1 / $2'],
+
+    // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
+    [/^zulassen; sonst muss der Port (\d+) im Heimnetz offen sein\.$/, 'profile; otherwise port $1 must be open in the home network.'],
+    [/^Speichern fehlgeschlagen: ([\s\S]+)$/, 'Saving failed: $1'],
+    [/^Freigabe nicht möglich: ([\s\S]+)$/, 'Sharing not possible: $1'],
+    [/^Freigabe konnte nicht beendet werden: ([\s\S]+)$/, 'Sharing could not be stopped: $1'],
+
+    // ---- Export, import, settings, about and quitting ------------------------------------------
+    [/^Exportiert: (.+)$/, 'Exported: $1'],
+    [/^Version (\S+)$/, 'Version $1'],
+    [/^Build (.+)$/, 'Build $1'],
+    [/^(\d+) Maße$/, '$1 measurements'],
+    [/^(\d+) Größen$/, '$1 sizes'],
 
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {
