@@ -642,6 +642,25 @@
     'Trotzdem beenden': 'Quit anyway',
     'Bis bald!': 'See you soon!',
     'Die Fadenschachtel wurde beendet. Dieses Fenster kann geschlossen werden.': 'Fadenschachtel has ended. This window can be closed.',
+
+    // Backups (settings section)
+    'Sicherungen': 'Backups',
+    'Vor dem ersten Speichern eines Tages und vor jedem Import mit „Alles ersetzen“ wird eine Kopie der Daten angelegt: die der letzten 14 Tage und je eine pro Monat für ein Jahr.':
+      'Before the first save of each day and before every import with “Replace all”, a copy of the data is kept: those of the last 14 days and one per month for a year.',
+    'Sicherungen werden geladen …': 'Loading backups …',
+    'Noch keine Sicherungen vorhanden.': 'No backups yet.',
+    'Tagessicherung': 'Daily backup',
+    'vor einem Import': 'before an import',
+    'vor einer Wiederherstellung': 'before a restore',
+    'Personen unbekannt': 'persons unknown',
+    'Wiederherstellen': 'Restore',
+    'Sicherung wiederherstellen': 'Restore backup',
+    'Diesen Stand wiederherstellen?': 'Restore this state?',
+    'Alle jetzigen Daten werden durch diesen Stand ersetzt. Der jetzige Stand wird vorher als eigene Sicherung aufbewahrt.':
+      'All current data will be replaced by this state. The current state is kept as a backup of its own first.',
+    'Wiederherstellen nicht möglich: die letzten Änderungen sind noch nicht gespeichert':
+      'Cannot restore: the latest changes have not been saved yet',
+    'Diese Sicherung gibt es nicht': 'This backup does not exist',
   };
 
   function plural(n, one, many) { return n + ' ' + (n === '1' ? one : many); }
@@ -760,6 +779,13 @@
     [/^Build (.+)$/, 'Build $1'],
     [/^(\d+) Maße$/, '$1 measurements'],
     [/^(\d+) Größen$/, '$1 sizes'],
+
+    // ---- Backups (settings section) -------------------------------------------------------------
+    [/^Sicherungen konnten nicht geladen werden: ([\s\S]+)$/, 'Backups could not be loaded: $1'],
+    [/^Wiederherstellen fehlgeschlagen: ([\s\S]+)$/, function (m, why) {
+      var x = this.lookup(why);
+      return 'Restore failed: ' + (x == null ? why : x);
+    }],
 
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {

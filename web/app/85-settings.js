@@ -23,6 +23,12 @@ let quitDone = false;
 
 const settleMs = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Reloads the page without the plain browser's leave question, as the page's own step.
+function reloadByPage() {
+  leavingByPage = true;
+  root.location.reload();
+}
+
 // Writes pending changes now and waits for the write; answers true when nothing is left unsaved.
 async function saveAndWait() {
   clearTimeout(saveTimer);
@@ -85,6 +91,7 @@ async function importData(file) {
     ],
   });
   if (how !== 'replace' && how !== 'add') return;
+  if (how === 'replace') await keepBeforeImport();
   // Ids stay unique across the document: selection and deletion go by id.
   const used = new Set(how === 'add' ? data.persons.map((p) => p.id) : []);
   for (const p of incoming) {
