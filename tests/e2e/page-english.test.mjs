@@ -1,13 +1,16 @@
 // With the interface language "en", no German word may be left on the screens a person sees:
 // the person page with its overview, measures tab, sizes tab, size advisor, brands tab and
-// converter, its messages and dialogs, the help page, the narrow-screen drawer, the welcome screen
-// and its converter.
+// converter, its messages and dialogs, the settings, about, import, quit and close dialogs, the
+// help page, the narrow-screen drawer, the welcome screen and its converter, and the goodbye note
+// after quitting.
 // The same tour runs in German first; the words it shows that English never uses (taken from
 // the dictionary's English side) are the German words to look for.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './lib/browser.mjs';
 import { loadScript } from '../web/lib/load-script.mjs';
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 
 const PERSONS = [
   {
@@ -34,6 +37,8 @@ const PERSONS = [
 ];
 // Texts that are the user's own and stay as entered in every language.
 const USER_TEXTS = ['Anna', 'Anna Berg', 'Ben', 'Cara', 'Acme', 'acme.example', 'Cap'];
+// The program's author, contact address and platform on the about dialog: names, not words.
+const NAMES = ['Timo Rake', 'fadenschachtel.de/kontakt', 'linux/amd64', 'linux/arm64'];
 // The avatars' initials, also of the name a new person gets when none is typed.
 const INITIALS = ['A', 'AB', 'B', 'C', 'NP'];
 
@@ -314,6 +319,47 @@ async function tour(browser, lang) {
     await snap('narrow, drawer closed');
     await page.setViewportSize({ width: 1200, height: 800 });
 
+    // Settings, about, quitting, import and the close question, each dismissed.
+    await page.click('#settingsBtn');
+    await modalOpen(page);
+    await snap('settings dialog');
+    await page.click('#modalActions .btn-primary');
+    await modalClosed(page);
+    await toastShown(page);
+    await snap('settings saved');
+    await page.click('#aboutBtn');
+    await modalOpen(page);
+    await snap('about dialog');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    await page.click('#quitBtn');
+    await modalOpen(page);
+    await snap('quit dialog');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    // By path: a buffer would be sent through the browser's protocol, too slowly for 20 MiB.
+    const importFile = async (text) => {
+      const path = join(s.prog.dir, 'import.json');
+      await writeFile(path, text);
+      await page.setInputFiles('#importFile', path);
+    };
+    await importFile(JSON.stringify({ persons: [{ name: 'Anna' }] }));
+    await modalOpen(page);
+    await snap('import question');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    for (const [what, text] of [['not JSON', '{'], ['no document', '{}'], ['broken', '{"persons":[1]}'], ['too large', ' '.repeat(20 * 1024 * 1024 + 1)]]) {
+      await page.evaluate(() => { document.querySelector('#toast').hidden = true; });
+      await importFile(text);
+      await toastShown(page);
+      await snap('import refused, ' + what);
+    }
+    await page.evaluate(() => { window.fsCloseRequested(); });
+    await modalOpen(page);
+    await snap('close question');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+
     for (let i = 0; i < PERSONS.length; i++) {
       await clickDelete(page);
       if (i === 0) await snap('delete dialog');
@@ -335,6 +381,13 @@ async function tour(browser, lang) {
     await modalClosed(page);
     await page.waitForSelector('#personName');
     await snap('new person');
+
+    // Quitting ends the program; a page still open afterwards says goodbye.
+    await page.click('#quitBtn');
+    await modalOpen(page);
+    await page.click('#modalActions .btn-quit');
+    await page.waitForSelector('.goodbye', { timeout: 10000 });
+    await snap('goodbye');
     return { seen, dataPath: s.prog.dataPath, errors: s.errors };
   } finally {
     await s.close();
@@ -351,7 +404,7 @@ describe('the interface in English', () => {
     const en = await tour(browser, 'en');
     assert.deepEqual(de.errors.concat(en.errors).map(String), []);
 
-    const user = new Set([...USER_TEXTS, ...INITIALS, de.dataPath, en.dataPath].flatMap(words).map((w) => w.toLowerCase()));
+    const user = new Set([...USER_TEXTS, ...NAMES, ...INITIALS, de.dataPath, en.dataPath].flatMap(words).map((w) => w.toLowerCase()));
     // A word of both languages that the English side writes only through a rule's function:
     // German "lies" (read!) in the measuring help, English "lies between" in the advisor's notes.
     for (const w of ['lies']) user.add(w);
@@ -368,7 +421,8 @@ describe('the interface in English', () => {
       'größenberater', 'überschreiben', 'umrechnung', 'wachstum', 'veraltet', 'kleidungsstück', 'weitere',
       'messhilfe', 'vorher', 'übernehmen', 'nachmessen', 'fingerumfang', 'marken', 'übernommen', 'berechnet', 'webadresse',
       'umrechner', 'richtwerte', 'vollständige', 'kragenweite', 'durchmesser', 'unterbrust', 'kategorien', 'passende',
-      'hilfe', 'tastenkürzel', 'häufige', 'umschalt']) {
+      'hilfe', 'tastenkürzel', 'häufige', 'umschalt',
+      'sprache', 'sicherheitsabfrage', 'abhängigkeiten', 'beenden', 'importieren', 'gültiges', 'nachfragen', 'bald']) {
       assert.ok(german.has(w) || germanHelp.has(w), `the German tour never showed "${w}"`);
     }
     const germanOnly = new Set([...german].filter((w) => !english.has(w) && !user.has(w)));

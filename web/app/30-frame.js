@@ -428,17 +428,6 @@ function attachHandlers() {
   });
   root.addEventListener('resize', () => { if (shownScreen && shownScreen.resize) shownScreen.resize(); });
   root.addEventListener('pagehide', flush);
-  // Until the close question exists, closing the window stores the last change first: the host's
-  // own fallback quits at once, before the delayed save runs, and WebKitGTK sends no keep-alive
-  // request from a page its program is ending. A failed save keeps the window open.
-  if (typeof root.fsCloseRequested !== 'function') {
-    root.fsCloseRequested = async () => {
-      clearTimeout(saveTimer);
-      while (saving) await new Promise((r) => setTimeout(r, 50));
-      if (dirty) await save();
-      if (!dirty) api('/api/quit', { method: 'POST' });
-    };
-  }
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') flush();
   });
