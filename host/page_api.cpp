@@ -105,6 +105,19 @@ std::unique_ptr<server> newServer(Store& store, int wantSharePort) {
   return std::make_unique<server>(store, newShareHub(wantSharePort));
 }
 
+// The dated copies beside the data file (generations.h) have three routes of their own:
+//   /api/backups                GET   200 {"backups":[{date, kind, name, persons, size}]}, newest
+//                                     first; kind "daily", "import" or "restore"; persons null
+//                                     for a copy that holds no readable document
+//   /api/backups/before-import  POST  keeps the data file as it is now as an "import" copy; the
+//                                     page calls it before "Alles ersetzen" takes over the
+//                                     imported persons. 200 {"name"} ("" without a data file),
+//                                     500 with the message; the page imports either way
+//   /api/backups/restore        POST  query name: one name from the list. Keeps the current
+//                                     state as a copy, then replaces the document; 204, or 400
+//                                     with the German message (unknown name, broken copy, no
+//                                     room for the copy of the current state)
+// Other methods: 405 "Methode nicht erlaubt" (list) or "POST erwartet".
 const server::Route* server::findRoute(std::string_view path) {
   static const Route routes[] = {
       {"/api/ping", kOtherLimit, false, &server::ping},
@@ -116,6 +129,9 @@ const server::Route* server::findRoute(std::string_view path) {
       {"/api/savefile", kSaveFileLimit, true, &server::saveFile},
       {"/api/info", kOtherLimit, false, &server::info},
       {"/api/data", kDataLimit, false, &server::data},
+      {"/api/backups", kOtherLimit, false, &server::backups},
+      {"/api/backups/before-import", kOtherLimit, false, &server::backupBeforeImport},
+      {"/api/backups/restore", kOtherLimit, false, &server::backupRestore},
   };
   for (const auto& r : routes)
     if (r.path == path) return &r;
@@ -237,4 +253,33 @@ Response server::data(Request& req) {
     return noContent();
   }
   return textError(405, "Methode nicht erlaubt");
+}
+
+Response server::backups(Request& req) {
+  if (req.method != "GET") return textError(405, "Methode nicht erlaubt");
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& g : store.ListGenerations()) {
+    list.push_back({{"date", g.date},
+                    {"kind", g.kind},
+                    {"name", g.name},
+                    {"persons", g.persons ? nlohmann::json(*g.persons) : nlohmann::json(nullptr)},
+                    {"size", g.size}});
+  }
+  Response r = jsonReply({{"backups", std::move(list)}});
+  r.set("Cache-Control", "no-store");
+  return r;
+}
+
+Response server::backupBeforeImport(Request& req) {
+  if (req.method != "POST") return textError(405, "POST erwartet");
+  auto kept = store.KeepBeforeImport();
+  if (!kept) return textError(500, "Sicherung vor dem Import nicht angelegt: " + kept.error().message);
+  return jsonReply({{"name", kept.value()}});
+}
+
+Response server::backupRestore(Request& req) {
+  if (req.method != "POST") return textError(405, "POST erwartet");
+  if (auto restored = store.Restore(req.query("name").value_or("")); !restored)
+    return textError(400, restored.error().message);
+  return noContent();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The page API: the nine /api/ routes through which the page reaches the host.
+// The page API: the /api/ routes through which the page reaches the host (the table in
+// page_api.cpp lists them).
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ class server {
   // Where /api/share finds the addresses a phone can reach; tests put their own list here.
   std::function<std::vector<lanAddr>()> addrs = [] { return lanAddrs(); };
 
-  http::Response api(http::Request& req);                   // the router of the nine routes
+  http::Response api(http::Request& req);                   // the router of the route table
   std::size_t bodyLimit(const http::Request& head) const;   // per-route read limit
   static bool waitsForUser(const http::Request& head);      // the route shows a dialog
 
@@ -60,6 +61,9 @@ class server {
   http::Response saveFile(http::Request& req);
   http::Response info(http::Request& req);
   http::Response data(http::Request& req);
+  http::Response backups(http::Request& req);
+  http::Response backupBeforeImport(http::Request& req);
+  http::Response backupRestore(http::Request& req);
 };
 
 std::unique_ptr<server> newServer(Store& store, int wantSharePort);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "canonical_json.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-// Creates every missing folder of dir with mode 0755.
+// Creates every missing folder of dir owner-only: the data file holds the household's measures.
+// Folders that exist keep their mode.
 Result<void> makeFolders(const std::string& dir) {
   struct stat st;
   if (::stat(dir.c_str(), &st) == 0) {
@@ -27,7 +29,7 @@ Result<void> makeFolders(const std::string& dir) {
       if (!r) return r;
     }
   }
-  if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
     int err = errno;
     return sysError("Ordner " + dir + " kann nicht angelegt werden", err);
   }
@@ -106,18 +108,19 @@ Result<std::string> checkDocument(std::string_view body) {
   return writeCanonical(*tree, body.size());
 }
 
-Store::Store(std::string path) : path_(std::move(path)), dir_(folderOf(path_)) {}
+Store::Store(std::string path, Clock clock)
+    : path_(std::move(path)), dir_(folderOf(path_)), generations_(path_, std::move(clock)) {}
 
 const std::string& Store::Path() const { return path_; }
 
-Result<std::unique_ptr<Store>> NewStore(const std::string& path) {
+Result<std::unique_ptr<Store>> NewStore(const std::string& path, Clock clock) {
   auto abs = absoluteCleanPath(path);
   if (!abs) return abs.error();
   auto made = makeFolders(folderOf(*abs));
   if (!made) return made.error();
   // Files of saves that a crash or kill cut short hold personal data that nobody will read.
   removeStaleTempFiles(folderOf(*abs));
-  return std::make_unique<Store>(*abs);
+  return std::make_unique<Store>(*abs, std::move(clock));
 }
 
 Result<std::string> Store::Load() {
@@ -139,18 +142,64 @@ Result<void> Store::Save(std::string_view body) {
   auto text = checkDocument(body);
   if (!text) return text.error();
   std::lock_guard<std::mutex> lock(mu_);
-  return replace(*text);
+  std::string previous;
+  bool hadPrevious = false;
+  if (auto r = replace(*text, previous, hadPrevious); !r) return r;
+  // After the save, from the bytes already read: a copy that fails or fills the disk must never
+  // cost the save itself, and until it is written the ".bak" holds the same state.
+  if (hadPrevious) {
+    if (auto kept = generations_.keepDaily(previous); !kept)
+      std::fprintf(stderr, "Tägliche Sicherung nicht angelegt: %s\n", kept.error().message.c_str());
+  }
+  return {};
 }
 
-Result<void> Store::replace(const std::string& text) {
+std::vector<Generation> Store::ListGenerations() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return generations_.list();
+}
+
+Result<std::string> Store::KeepBeforeImport() {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::string current;
+  const int err = readRegularFile(path_, current);
+  if (err == ENOENT) return std::string();
+  if (err == ELOOP) return symlinkRefused(path_);
+  if (err != 0) return sysError("Datei " + path_ + " kann nicht gelesen werden", err);
+  return generations_.keepBeforeImport(current);
+}
+
+Result<void> Store::Restore(std::string_view name) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto bytes = generations_.read(name);
+  if (!bytes) return bytes.error();
+  auto text = checkDocument(*bytes);
+  if (!text) return Error{"Sicherung " + std::string(name) + " enthält kein gültiges Dokument (" + text.error().message + ")"};
+  // The state being replaced goes first into a copy of its own, so that a restore can be undone;
+  // without that copy nothing is replaced.
+  std::string current;
+  const int err = readRegularFile(path_, current);
+  if (err == ELOOP) return symlinkRefused(path_);
+  if (err != 0 && err != ENOENT) return sysError("Datei " + path_ + " kann nicht gelesen werden", err);
+  if (err == 0) {
+    if (auto kept = generations_.keepBeforeRestore(current); !kept)
+      return Error{"Der aktuelle Stand konnte nicht gesichert werden, daher wurde nichts wiederhergestellt: " +
+                   kept.error().message};
+  }
+  std::string previous;
+  bool hadPrevious = false;
+  return replace(*text, previous, hadPrevious);
+}
+
+Result<void> Store::replace(const std::string& text, std::string& previous, bool& hadPrevious) {
   // The backup goes first, through a file of its own: a failure leaves the previous backup
   // whole, and a crash at any point leaves the data file and the backup each one whole earlier
   // document. It holds the same personal data as the data file, hence owner-only. Its failures
   // never stop a save.
-  std::string previous;
   const int err = readRegularFile(path_, previous);
   if (err == ELOOP) return symlinkRefused(path_);
-  if (err == 0) (void)replaceFile(path_ + ".bak", previous, 0600);
+  hadPrevious = err == 0;
+  if (hadPrevious) (void)replaceFile(path_ + ".bak", previous, 0600);
   if (auto r = replaceFile(path_, text, 0600); !r) return r;
   // The renames are only durable once the folder's entries are on disk.
   return syncFolder(dir_);

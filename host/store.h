@@ -7,33 +7,47 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "generations.h"
 #include "result.h"
 
 class Store {
  public:
-  explicit Store(std::string path);
+  explicit Store(std::string path, Clock clock = std::chrono::system_clock::now);
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
   const std::string& Path() const;           // absolute, cleaned
   Result<std::string> Load();                // bytes for the page, or the German error
-  Result<void> Save(std::string_view body);  // checks, backup, safe replace
+  Result<void> Save(std::string_view body);  // checks, backup, safe replace, daily copy
+
+  // The dated copies beside the data file (generations.h), newest first.
+  std::vector<Generation> ListGenerations();
+  // Keeps the current data file as a copy before an import replaces all persons; answers the
+  // copy's name, or "" when there is no data file yet.
+  Result<std::string> KeepBeforeImport();
+  // Keeps the current state as a copy of its own, then replaces the document by the copy of
+  // that name through the same safe replace as Save. A name not in the list is refused.
+  Result<void> Restore(std::string_view name);
 
   // The document a missing data file stands for.
   static constexpr std::string_view kEmptyDocument = R"({"version":1,"persons":[],"settings":{}})";
 
  private:
-  Result<void> replace(const std::string& text);
+  // previous: the data file's bytes before the replace, empty when it had none.
+  Result<void> replace(const std::string& text, std::string& previous, bool& hadPrevious);
 
   // Serialises reading the file against replacing it; checks run outside it.
   std::mutex mu_;
   std::string path_;
   std::string dir_;
+  Generations generations_;
 };
 
 // Also removes the temporary files that crashed saves left in the data file's folder.
-Result<std::unique_ptr<Store>> NewStore(const std::string& path);
+// The clock dates the copies in the backups folder; tests pass their own.
+Result<std::unique_ptr<Store>> NewStore(const std::string& path, Clock clock = std::chrono::system_clock::now);
 
 // The absolute, cleaned form of path against the working folder: "." and ".." resolved,
 // repeated and trailing separators removed.

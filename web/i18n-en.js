@@ -630,6 +630,64 @@
       'the file lands in the “Downloads” folder and opens offline in the browser.',
     'Erstellt mit Fadenschachtel': 'Made with Fadenschachtel',
 
+    // ---- Export, import, settings, about and quitting ------------------------------------------
+    'Daten importieren': 'Import data',
+    'Die Datei enthält': 'The file contains',
+    'Person(en). Wie soll importiert werden?': 'person(s). How should they be imported?',
+    'Alles ersetzen': 'Replace all',
+    'Datei ist kein gültiges JSON': 'The file is not valid JSON',
+    'Keine Fadenschachtel-Datei': 'Not a Fadenschachtel file',
+    'Datei ist zu groß: höchstens 20 MiB': 'The file is too large: at most 20 MiB',
+    'Datei konnte nicht gelesen werden': 'The file could not be read',
+    'Sprache': 'Language',
+    'Design': 'Theme',
+    'Wie das System': 'Like the system',
+    'Hell': 'Light',
+    'Dunkel': 'Dark',
+    'Sicherheitsabfrage beim Schließen': 'Confirm before closing',
+    'Fragt nach, bevor das Fenster über das X geschlossen wird.': 'Asks before the window is closed with its X.',
+    'Einstellungen gespeichert': 'Settings saved',
+    'Körpermaße und Konfektionsgrößen erfassen, speichern und in andere Größensysteme umrechnen.':
+      'Record body measurements and clothing sizes, keep them and convert them into other size systems.',
+    'Autor': 'Author',
+    'Kontakt': 'Contact',
+    'Daten': 'Data',
+    'Technik': 'Technology',
+    'keine externen Abhängigkeiten': 'no external dependencies',
+    'Umrechnungen sind Richtwerte nach gängigen Normtabellen. Hersteller können abweichen.':
+      'Conversions are guidelines based on common standard tables. Makers may differ.',
+    'Fadenschachtel beenden?': 'Quit Fadenschachtel?',
+    'Alle Daten sind gespeichert. Das Programm wird beendet.': 'All data is saved. The program will quit.',
+    'Beenden': 'Quit',
+    'Fadenschachtel schließen?': 'Close Fadenschachtel?',
+    'Alle Daten werden gespeichert, dann wird das Programm beendet.': 'All data will be saved, then the program will quit.',
+    'Nicht mehr nachfragen': "Don't ask again",
+    'in den Einstellungen wieder einschaltbar': 'can be switched on again in the settings',
+    'Nicht gespeichert': 'Not saved',
+    'Die letzten Änderungen konnten nicht gespeichert werden. Beim Beenden gehen sie verloren.':
+      'The latest changes could not be saved. Quitting now loses them.',
+    'Trotzdem beenden': 'Quit anyway',
+    'Bis bald!': 'See you soon!',
+    'Die Fadenschachtel wurde beendet. Dieses Fenster kann geschlossen werden.': 'Fadenschachtel has ended. This window can be closed.',
+
+    // Backups (settings section)
+    'Sicherungen': 'Backups',
+    'Vor dem ersten Speichern eines Tages und vor jedem Import mit „Alles ersetzen“ wird eine Kopie der Daten angelegt: die der letzten 14 Tage und je eine pro Monat für ein Jahr.':
+      'Before the first save of each day and before every import with “Replace all”, a copy of the data is kept: those of the last 14 days and one per month for a year.',
+    'Sicherungen werden geladen …': 'Loading backups …',
+    'Noch keine Sicherungen vorhanden.': 'No backups yet.',
+    'Tagessicherung': 'Daily backup',
+    'vor einem Import': 'before an import',
+    'vor einer Wiederherstellung': 'before a restore',
+    'Personen unbekannt': 'persons unknown',
+    'Wiederherstellen': 'Restore',
+    'Sicherung wiederherstellen': 'Restore backup',
+    'Diesen Stand wiederherstellen?': 'Restore this state?',
+    'Alle jetzigen Daten werden durch diesen Stand ersetzt. Der jetzige Stand wird vorher als eigene Sicherung aufbewahrt.':
+      'All current data will be replaced by this state. The current state is kept as a backup of its own first.',
+    'Wiederherstellen nicht möglich: die letzten Änderungen sind noch nicht gespeichert':
+      'Cannot restore: the latest changes have not been saved yet',
+    'Diese Sicherung gibt es nicht': 'This backup does not exist',
     // Growth chart
     'Körpergröße (cm) und Konfektionsgrößen': 'Body height (cm) and clothing sizes',
     'Fußlänge (cm) und Schuhgrößen': 'Foot length (cm) and shoe sizes',
@@ -768,6 +826,19 @@
     [/^Freigabe nicht möglich: ([\s\S]+)$/, 'Sharing not possible: $1'],
     [/^Freigabe konnte nicht beendet werden: ([\s\S]+)$/, 'Sharing could not be stopped: $1'],
 
+    // ---- Export, import, settings, about and quitting ------------------------------------------
+    [/^Exportiert: (.+)$/, 'Exported: $1'],
+    [/^Version (\S+)$/, 'Version $1'],
+    [/^Build (.+)$/, 'Build $1'],
+    [/^(\d+) Maße$/, '$1 measurements'],
+    [/^(\d+) Größen$/, '$1 sizes'],
+
+    // ---- Backups (settings section) -------------------------------------------------------------
+    [/^Sicherungen konnten nicht geladen werden: ([\s\S]+)$/, 'Backups could not be loaded: $1'],
+    [/^Wiederherstellen fehlgeschlagen: ([\s\S]+)$/, function (m, why) {
+      var x = this.lookup(why);
+      return 'Restore failed: ' + (x == null ? why : x);
+    }],
     // ---- Growth chart ---------------------------------------------------------------------------
     [/^(\d+) Messungen$/, '$1 measurements'],
     [/^(\d\d\/\d{4}) bis (\d\d\/\d{4})$/, '$1 to $2'],

@@ -1,12 +1,16 @@
 // With the interface language "en", no German word may be left on the screens a person sees:
 // the person page with its overview, measures tab, sizes tab, size advisor, brands tab and
-// converter, its messages and dialogs, the narrow-screen drawer, the welcome screen and its converter.
+// converter, its messages and dialogs, the settings, about, import, quit and close dialogs, the
+// help page, the narrow-screen drawer, the welcome screen and its converter, and the goodbye note
+// after quitting.
 // The same tour runs in German first; the words it shows that English never uses (taken from
 // the dictionary's English side) are the German words to look for.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './lib/browser.mjs';
 import { loadScript } from '../web/lib/load-script.mjs';
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 
 const PERSONS = [
   {
@@ -33,6 +37,8 @@ const PERSONS = [
 ];
 // Texts that are the user's own and stay as entered in every language.
 const USER_TEXTS = ['Anna', 'Anna Berg', 'Ben', 'Cara', 'Acme', 'acme.example', 'Cap'];
+// The program's author, contact address and platform on the about dialog: names, not words.
+const NAMES = ['Timo Rake', 'fadenschachtel.de/kontakt', 'linux/amd64', 'linux/arm64'];
 // The avatars' initials, also of the name a new person gets when none is typed.
 const INITIALS = ['A', 'AB', 'B', 'C', 'NP'];
 
@@ -51,16 +57,25 @@ function englishWords() {
   return new Set(texts.flatMap(words).map((w) => w.toLowerCase()));
 }
 
+// The help page writes both languages itself: every word of its English topics is English.
+function helpEnglishWords() {
+  const { HELP } = loadScript('web/help.js');
+  const texts = HELP.flatMap((t) => [t.title.en, t.body.en.replace(/<[^>]+>/g, ' ').replace(/&amp;/g, '&')]);
+  return new Set(texts.flatMap(words).map((w) => w.toLowerCase()));
+}
+const isHelpStep = (step) => step.startsWith('help page');
+
 // In the page: every text the translation engine is responsible for, with where it sits: text
 // nodes outside script, style, text areas, code and data-noi18n, the three attributes, the title.
-function pageTexts() {
+// With `noi18n` also the regions that carry their own language (the help page).
+function pageTexts({ noi18n = false } = {}) {
   const SKIP = new Set(['SCRIPT', 'STYLE', 'TEXTAREA', 'CODE']);
   const ATTRS = ['title', 'aria-label', 'placeholder'];
   const out = [];
   const name = (el) => el.id ? '#' + el.id
     : el.tagName.toLowerCase() + (typeof el.className === 'string' && el.className.trim() ? '.' + el.className.trim().split(/\s+/)[0] : '');
   const walk = (el, where) => {
-    if (el.hasAttribute('data-noi18n')) return;
+    if (el.hasAttribute('data-noi18n') && !noi18n) return;
     const here = where ? where + ' > ' + name(el) : name(el);
     for (const a of ATTRS) {
       const v = el.getAttribute(a);
@@ -112,7 +127,7 @@ async function editPerson(page, { name, kind }) {
 async function tour(browser, lang) {
   const s = await openPage(browser, { document: { persons: structuredClone(PERSONS), settings: { lang } } });
   const seen = {};
-  const snap = async (step) => { seen[step] = await s.page.evaluate(pageTexts); };
+  const snap = async (step, opts = {}) => { seen[step] = await s.page.evaluate(pageTexts, opts); };
   const { page } = s;
   try {
     await page.waitForSelector('#personName');
@@ -285,7 +300,17 @@ async function tour(browser, lang) {
     await snap('search without match');
     await page.fill('#personSearch', '');
 
+    // The help page writes its own English: every topic, the search without a match, the narrow header.
+    await page.keyboard.press('F1');
+    await page.waitForSelector('.help-page');
+    await snap('help page', { noi18n: true });
+    await page.fill('#helpSearch', 'zzz');
+    await snap('help page without match', { noi18n: true });
     await page.setViewportSize({ width: 700, height: 800 });
+    await snap('help page, narrow', { noi18n: true });
+    await page.click('.help-page [data-act="help-back"]');
+    await page.waitForSelector('#personName');
+
     await page.click('#navBtn');
     await page.waitForSelector('#navBtn[aria-expanded="true"]');
     await snap('narrow, drawer open');
@@ -293,6 +318,47 @@ async function tour(browser, lang) {
     await page.waitForSelector('#navBtn[aria-expanded="false"]');
     await snap('narrow, drawer closed');
     await page.setViewportSize({ width: 1200, height: 800 });
+
+    // Settings, about, quitting, import and the close question, each dismissed.
+    await page.click('#settingsBtn');
+    await modalOpen(page);
+    await snap('settings dialog');
+    await page.click('#modalActions .btn-primary');
+    await modalClosed(page);
+    await toastShown(page);
+    await snap('settings saved');
+    await page.click('#aboutBtn');
+    await modalOpen(page);
+    await snap('about dialog');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    await page.click('#quitBtn');
+    await modalOpen(page);
+    await snap('quit dialog');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    // By path: a buffer would be sent through the browser's protocol, too slowly for 20 MiB.
+    const importFile = async (text) => {
+      const path = join(s.prog.dir, 'import.json');
+      await writeFile(path, text);
+      await page.setInputFiles('#importFile', path);
+    };
+    await importFile(JSON.stringify({ persons: [{ name: 'Anna' }] }));
+    await modalOpen(page);
+    await snap('import question');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    for (const [what, text] of [['not JSON', '{'], ['no document', '{}'], ['broken', '{"persons":[1]}'], ['too large', ' '.repeat(20 * 1024 * 1024 + 1)]]) {
+      await page.evaluate(() => { document.querySelector('#toast').hidden = true; });
+      await importFile(text);
+      await toastShown(page);
+      await snap('import refused, ' + what);
+    }
+    await page.evaluate(() => { window.fsCloseRequested(); });
+    await modalOpen(page);
+    await snap('close question');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
 
     for (let i = 0; i < PERSONS.length; i++) {
       await clickDelete(page);
@@ -315,6 +381,13 @@ async function tour(browser, lang) {
     await modalClosed(page);
     await page.waitForSelector('#personName');
     await snap('new person');
+
+    // Quitting ends the program; a page still open afterwards says goodbye.
+    await page.click('#quitBtn');
+    await modalOpen(page);
+    await page.click('#modalActions .btn-quit');
+    await page.waitForSelector('.goodbye', { timeout: 10000 });
+    await snap('goodbye');
     return { seen, dataPath: s.prog.dataPath, errors: s.errors };
   } finally {
     await s.close();
@@ -331,30 +404,38 @@ describe('the interface in English', () => {
     const en = await tour(browser, 'en');
     assert.deepEqual(de.errors.concat(en.errors).map(String), []);
 
-    const user = new Set([...USER_TEXTS, ...INITIALS, de.dataPath, en.dataPath].flatMap(words).map((w) => w.toLowerCase()));
+    const user = new Set([...USER_TEXTS, ...NAMES, ...INITIALS, de.dataPath, en.dataPath].flatMap(words).map((w) => w.toLowerCase()));
     // A word of both languages that the English side writes only through a rule's function:
     // German "lies" (read!) in the measuring help, English "lies between" in the advisor's notes.
     for (const w of ['lies']) user.add(w);
     const english = englishWords();
+    // The help page's German is kept apart: its words are checked on the help page only, where
+    // the English topics' own words count as English.
     const german = new Set();
-    for (const step of Object.values(de.seen)) {
-      for (const t of step.texts) for (const w of words(t.text)) german.add(w.toLowerCase());
+    const germanHelp = new Set();
+    for (const [step, { texts }] of Object.entries(de.seen)) {
+      for (const t of texts) for (const w of words(t.text)) (isHelpStep(step) ? germanHelp : german).add(w.toLowerCase());
     }
     // The German tour must have reached every screen, or the English one proves nothing.
     for (const w of ['willkommen', 'anlegen', 'bearbeiten', 'löschen', 'treffer', 'schließen', 'gespeichert', 'favoriten', 'geändert',
       'größenberater', 'überschreiben', 'umrechnung', 'wachstum', 'veraltet', 'kleidungsstück', 'weitere',
       'messhilfe', 'vorher', 'übernehmen', 'nachmessen', 'fingerumfang', 'marken', 'übernommen', 'berechnet', 'webadresse',
-      'umrechner', 'richtwerte', 'vollständige', 'kragenweite', 'durchmesser', 'unterbrust', 'kategorien', 'passende']) {
-      assert.ok(german.has(w), `the German tour never showed "${w}"`);
+      'umrechner', 'richtwerte', 'vollständige', 'kragenweite', 'durchmesser', 'unterbrust', 'kategorien', 'passende',
+      'hilfe', 'tastenkürzel', 'häufige', 'umschalt',
+      'sprache', 'sicherheitsabfrage', 'abhängigkeiten', 'beenden', 'importieren', 'gültiges', 'nachfragen', 'bald']) {
+      assert.ok(german.has(w) || germanHelp.has(w), `the German tour never showed "${w}"`);
     }
     const germanOnly = new Set([...german].filter((w) => !english.has(w) && !user.has(w)));
+    const helpEnglish = helpEnglishWords();
+    const germanOnlyInHelp = new Set([...german, ...germanHelp].filter((w) => !english.has(w) && !helpEnglish.has(w) && !user.has(w)));
 
     const left = [];
     for (const [step, { lang, texts }] of Object.entries(en.seen)) {
       if (lang !== 'en') left.push(`${step}: document language is "${lang}"`);
+      const german = isHelpStep(step) ? germanOnlyInHelp : germanOnly;
       for (const t of texts) {
         const own = words(t.text).filter((w) => !user.has(w.toLowerCase()) && !isCode(w));
-        const bad = own.filter((w) => germanOnly.has(w.toLowerCase()) || /[äöüÄÖÜß]/.test(w));
+        const bad = own.filter((w) => german.has(w.toLowerCase()) || /[äöüÄÖÜß]/.test(w));
         if (bad.length) left.push(`${step}: ${t.where}: "${t.text}" (${bad.join(', ')})`);
       }
     }

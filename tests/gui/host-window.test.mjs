@@ -61,7 +61,7 @@ async function exitWithin(p, ms) {
 
 // Starts the window and waits until its page has loaded: the page-ready callback (load finished)
 // is what sets the window icons. That the host's start script handed the page its session shows
-// in the close test: the fallback's fetch of /api/quit, which sends the session header from the
+// in the close test: the page's POST of /api/quit, which carries the session header from the
 // page's session storage, ends the program.
 async function openWindow(dir) {
   const p = launch(dir);
@@ -91,7 +91,10 @@ describe('the window', () => {
     await exitWithin(w.p, 15000);
   });
 
+  // The page's close question is switched off here (this file has no driver to answer it); the
+  // question itself is answered in window-settings.test.mjs.
   it('ends when closed: the page stores its last change and asks the host to quit', async () => {
+    await writeFile(join(dir, 'fadenschachtel.json'), '{"persons":[],"settings":{"confirmClose":false},"version":1}');
     const w = await openWindow(dir);
     current = w.p;
     await x11('close', w.id);
@@ -100,6 +103,7 @@ describe('the window', () => {
   });
 
   it('leaves one window when launched a second time; the second launch ends with 0', async () => {
+    await writeFile(join(dir, 'fadenschachtel.json'), '{"persons":[],"settings":{"confirmClose":false},"version":1}');
     const w = await openWindow(dir);
     current = w.p;
     const second = launch(dir);
@@ -113,8 +117,7 @@ describe('the window', () => {
 
   // A signal takes the quit's path: the page is asked to save and quit, the window closes and the
   // program ends with 0. The page fills in the defaults of a person it loads and saves that
-  // change; what it saved must be what the data file holds afterwards. (A change the page has not
-  // sent yet is saved by its quit hook, fsQuitNow, which the page does not publish yet.)
+  // change; what it saved must be what the data file holds afterwards.
   for (const sig of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
     it(`ends through the page on ${sig} with status 0, keeping what the page saved`, async () => {
       const file = join(dir, 'fadenschachtel.json');

@@ -144,8 +144,8 @@ describe('the main flows in the real window', { skip: !haveDriver && 'webkit2gtk
     }
   });
 
-  // The page has no close question of its own yet: the host's fallback asks it to quit, and the
-  // page's last change must still reach the file on the way out.
+  // The page's close question is answered at once; the page's last change must still reach the
+  // file on the way out.
   it('closing the window right after a change keeps that change in the file', async () => {
     const w = await openWindow(driver, { document: { persons: [ANNA] } });
     let closed = false;
@@ -157,6 +157,8 @@ describe('the main flows in the real window', { skip: !haveDriver && 'webkit2gtk
       const [id] = (await x11('windows', 'Fadenschachtel')).split(' ').filter(Boolean);
       assert.ok(id, 'the window is mapped');
       await x11('close', id);
+      await w.byRole('dialog', 'Fadenschachtel schließen?');
+      await w.click(await w.byRole('button', 'Schließen'));
       await until('the program to end after the close', async () => !alive(w.program), 15000);
       closed = true;
       assert.deepEqual((await w.data()).persons.map((p) => p.name), ['Anna', 'Letzte']);

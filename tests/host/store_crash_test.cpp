@@ -33,7 +33,8 @@ std::vector<std::string> strayFiles(const fs::path& dir) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(dir)) {
     auto name = e.path().filename().string();
-    if (name != "daten.json" && name != "daten.json.bak") out.push_back(name);
+    // The dated copies' folder is the store's own, made by the second save of a day.
+    if (name != "daten.json" && name != "daten.json.bak" && name != "fadenschachtel-sicherungen") out.push_back(name);
   }
   return out;
 }

@@ -32,7 +32,8 @@ std::vector<std::string> strayFiles(const fs::path& dir, const std::string& data
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(dir)) {
     auto name = e.path().filename().string();
-    if (name != data && name != data + ".bak") out.push_back(name);
+    // The dated copies' folder is the store's own, made by the second save of a day.
+    if (name != data && name != data + ".bak" && name != "fadenschachtel-sicherungen") out.push_back(name);
   }
   return out;
 }
@@ -81,8 +82,9 @@ TEST_F(StoreTest, NewStoreMakesFoldersButNoFile) {
   ASSERT_TRUE(s) << s.error().message;
   EXPECT_EQ((*s)->Path(), (dir / "x/z/daten.json").string());
   EXPECT_TRUE(fs::is_directory(dir / "x/z"));
-  EXPECT_EQ(modeOf(dir / "x"), 0755u);
-  EXPECT_EQ(modeOf(dir / "x/z"), 0755u);
+  // Owner-only: the folders hold the household's measures.
+  EXPECT_EQ(modeOf(dir / "x"), 0700u);
+  EXPECT_EQ(modeOf(dir / "x/z"), 0700u);
   EXPECT_FALSE(fs::exists(dir / "x/z/daten.json"));
 
   // A file where a folder should be: the message names the file in the way.

@@ -83,6 +83,7 @@ async function loadDocument() {
     seen.add(p.id);
   }
   data = doc;
+  docLoaded = true;
 }
 
 // ---- saving ------------------------------------------------------------------------------------
@@ -90,6 +91,9 @@ async function loadDocument() {
 let saveTimer = null;
 let saving = false;
 let dirty = false;
+// Until the document has loaded, `data` is the empty document: writing it would replace the
+// file that failed to load (Ctrl+S, settings or the close question on the error screen).
+let docLoaded = false;
 // A flush sent while a save was in flight may reach the host first; the save then rewrites.
 let flushedDuringSave = false;
 
@@ -117,7 +121,7 @@ function timeNow() {
 
 async function save() {
   if (saving) { arm(300); return; }
-  if (!dirty) return;
+  if (!dirty || !docLoaded) return;
   saving = true;
   dirty = false;
   flushedDuringSave = false;
@@ -140,8 +144,9 @@ async function save() {
   }
 }
 
-// Ctrl+S: the pending change goes out now instead of after the pause.
+// Ctrl+S writes at once, also a document without changes, so the status line confirms it.
 function saveNow() {
+  dirty = true;
   clearTimeout(saveTimer);
   saveTimer = null;
   save();
@@ -151,7 +156,7 @@ function saveNow() {
 // over 64 KiB, so larger documents go as a plain request, which still completes while the page
 // merely hides.
 function flush() {
-  if (!dirty) return;
+  if (!dirty || !docLoaded) return;
   clearTimeout(saveTimer);
   saveTimer = null;
   dirty = false;

@@ -356,6 +356,9 @@ function onKeyDown(e) {
   } else if (key === 'F1') {
     e.preventDefault();
     if (!modalOpen()) openHelpHere();
+  } else if (key === 'F11') {
+    e.preventDefault();
+    toggleFullScreen();
   } else if (mod && key === 's') {
     e.preventDefault();
     saveNow();
@@ -371,6 +374,17 @@ function onKeyDown(e) {
     render();
     const f = $(`#tab-${ui.tab}`);
     if (f) f.focus();
+  }
+}
+
+// The window's web view turns the page's full-screen request into a full-screen window, so F11
+// works the same in the program and in a browser.
+function toggleFullScreen() {
+  const d = document;
+  if (d.fullscreenElement) {
+    if (d.exitFullscreen) d.exitFullscreen().catch(() => {});
+  } else if (d.documentElement.requestFullscreen) {
+    d.documentElement.requestFullscreen().catch(() => {});
   }
 }
 
@@ -414,17 +428,6 @@ function attachHandlers() {
   });
   root.addEventListener('resize', () => { if (shownScreen && shownScreen.resize) shownScreen.resize(); });
   root.addEventListener('pagehide', flush);
-  // Until the close question exists, closing the window stores the last change first: the host's
-  // own fallback quits at once, before the delayed save runs, and WebKitGTK sends no keep-alive
-  // request from a page its program is ending. A failed save keeps the window open.
-  if (typeof root.fsCloseRequested !== 'function') {
-    root.fsCloseRequested = async () => {
-      clearTimeout(saveTimer);
-      while (saving) await new Promise((r) => setTimeout(r, 50));
-      if (dirty) await save();
-      if (!dirty) api('/api/quit', { method: 'POST' });
-    };
-  }
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') flush();
   });

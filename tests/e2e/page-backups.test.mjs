@@ -1,0 +1,154 @@
+// The section "Sicherungen" of the settings dialog against the real program in headless mode:
+// the copies the host keeps beside the data file, restoring one, and the copy an import with
+// "Alles ersetzen" leaves. The day's first save makes a real daily copy; older copies are laid
+// into the folder before the dialog opens, as the host would have left them on earlier days.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, readdir, readFile, rm, writeFile, symlink } from 'node:fs/promises';
+import { join } from 'node:path';
+import { launchBrowser, openPage, waitForData, sidebarNames, seriousViolations, docText, ANNA, BEN, CARA } from './lib/browser.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+const FOLDER = 'fadenschachtel-sicherungen';
+// The UTC date some days back, as the copies' names carry it.
+const daysAgo = (n) => new Date(Date.now() - n * 86400000).toISOString().slice(0, 10);
+const deDate = (iso) => iso.split('-').reverse().join('.');
+
+async function lay(s, name, text) {
+  const dir = join(s.prog.dir, FOLDER);
+  await mkdir(dir, { recursive: true, mode: 0o700 });
+  await writeFile(join(dir, name), text, { mode: 0o600 });
+}
+const copies = async (s) => (await readdir(join(s.prog.dir, FOLDER))).sort();
+
+async function openSettings(page) {
+  await page.click('#settingsBtn');
+  await page.waitForSelector('#modal', { state: 'visible' });
+  await page.waitForSelector('#bkList .backup-list, #bkList .backups-empty, #bkList .backups-error');
+}
+// The list as a person reads it: [when, kind · persons] per row, newest first.
+const rows = (page) => page.$$eval('#bkList .backup-row', (els) => els.map((li) => [
+  li.querySelector('.backup-when').textContent, li.querySelector('.backup-meta').textContent.replace(/\s+/g, ' ').trim()]));
+
+const annaOnly = () => ({ persons: [{ ...ANNA }], settings: { lastPerson: ANNA.id } });
+
+describe('backups in the settings dialog', () => {
+  it('restores an older copy: the page reloads with its persons and the state before is listed', async () => {
+    const s = await openPage(browser, { document: annaOnly() });
+    try {
+      const old = daysAgo(3);
+      await lay(s, `fadenschachtel-${old}.json`, docText({ persons: [BEN, CARA], settings: { region: 'UK' } }));
+      await lay(s, `fadenschachtel-${daysAgo(5)}.json`, '{"persons":[');  // broken: listed, persons unknown
+      // A change today: the day's first save keeps the state before it.
+      await s.page.click('#addPerson');
+      await s.page.getByRole('dialog', { name: 'Neue Person' }).waitFor();
+      await s.page.fill('#npName', 'Dora');
+      await s.page.getByRole('button', { name: 'Anlegen' }).click();
+      await waitForData(s, (d) => d.persons.length === 2);
+      const today = new Date().toISOString().slice(0, 10);
+      assert.ok((await copies(s)).includes(`fadenschachtel-${today}.json`));
+
+      await openSettings(s.page);
+      assert.deepEqual(await rows(s.page), [
+        [deDate(today), 'Tagessicherung · 1 Person'],
+        [deDate(old), 'Tagessicherung · 2 Personen'],
+        [deDate(daysAgo(5)), 'Tagessicherung · Personen unbekannt'],
+      ]);
+      await s.page.evaluate(() => { window.__sameLoad = true; });
+      await s.page.click('#bkList .backup-row:nth-child(2) button:text-is("Wiederherstellen")');
+      await s.page.waitForSelector('#modalTitle:text-is("Sicherung wiederherstellen")');
+      assert.match(await s.page.textContent('#modalBody'), new RegExp(`${deDate(old)}.*2 Personen`));
+      const reloaded = s.page.waitForEvent('load');
+      await s.page.click('#modalActions button:text-is("Wiederherstellen")');
+
+      await reloaded;
+      await s.page.waitForFunction(() => document.querySelector('#saveState')?.classList.contains('ok'));
+      assert.equal(await s.page.evaluate(() => window.__sameLoad), undefined);
+      assert.deepEqual(await sidebarNames(s.page), ['Ben', 'Cara']);
+      const d = await s.data();
+      assert.deepEqual(d.persons.map((p) => p.id), [BEN.id, CARA.id]);
+      assert.equal(d.settings.region, 'UK');
+
+      await openSettings(s.page);
+      const after = await rows(s.page);
+      assert.match(after[0][0], new RegExp(`^${deDate(today)}, \\d\\d:\\d\\d$`));
+      assert.equal(after[0][1], 'vor einer Wiederherstellung · 2 Personen');
+      const kept = (await copies(s)).find((n) => n.includes('-vor-wiederherstellung-'));
+      const keptDoc = JSON.parse(await readFile(join(s.prog.dir, FOLDER, kept), 'utf8'));
+      assert.equal(keptDoc.persons.length, 2);
+      assert.equal(keptDoc.persons[0].id, ANNA.id);
+    } finally {
+      await s.close();
+    }
+  });
+
+  it('cancelling the question restores nothing; a refused restore says why and keeps the page', async () => {
+    const s = await openPage(browser, { document: annaOnly() });
+    try {
+      const old = daysAgo(2);
+      await lay(s, `fadenschachtel-${old}.json`, docText({ persons: [BEN] }));
+      await openSettings(s.page);
+      await s.page.click('#bkList button:text-is("Wiederherstellen")');
+      await s.page.click('#modalActions button:text-is("Abbrechen")');
+      await s.page.waitForSelector('#modal', { state: 'hidden' });
+      assert.deepEqual(await sidebarNames(s.page), ['Anna']);
+
+      // The copy turns into a symlink after the list was drawn: the host refuses it.
+      await openSettings(s.page);
+      const file = join(s.prog.dir, FOLDER, `fadenschachtel-${old}.json`);
+      await rm(file);
+      await symlink('/etc/passwd', file);
+      await s.page.evaluate(() => { window.__sameLoad = true; });
+      await s.page.click('#bkList button:text-is("Wiederherstellen")');
+      await s.page.click('#modalActions button:text-is("Wiederherstellen")');
+      await s.page.waitForSelector('#toast', { state: 'visible' });
+      assert.equal(await s.page.textContent('#toast'), 'Wiederherstellen fehlgeschlagen: Diese Sicherung gibt es nicht');
+      assert.equal(await s.page.evaluate(() => window.__sameLoad), true);
+      assert.deepEqual((await s.data()).persons.map((p) => p.id), [ANNA.id]);
+    } finally {
+      await s.close();
+    }
+  });
+
+  it('an import with "Alles ersetzen" keeps the state before it as a copy', async () => {
+    const s = await openPage(browser, { document: annaOnly() });
+    try {
+      await s.page.setInputFiles('#importFile', { name: 'x.json', mimeType: 'application/json',
+        buffer: Buffer.from(docText({ persons: [CARA] })) });
+      await s.page.waitForSelector('#modalTitle:text-is("Daten importieren")');
+      await s.page.click('#modalActions button:text-is("Alles ersetzen")');
+      await waitForData(s, (d) => d.persons.length === 1 && d.persons[0].id === CARA.id);
+      const imp = (await copies(s)).filter((n) => n.includes('-import-'));
+      assert.equal(imp.length, 1);
+      const before = JSON.parse(await readFile(join(s.prog.dir, FOLDER, imp[0]), 'utf8'));
+      assert.deepEqual(before.persons.map((p) => p.id), [ANNA.id]);
+      // "Hinzufügen" replaces nothing and needs no copy of its own.
+      await s.page.setInputFiles('#importFile', { name: 'y.json', mimeType: 'application/json',
+        buffer: Buffer.from(docText({ persons: [BEN] })) });
+      await s.page.waitForSelector('#modalTitle:text-is("Daten importieren")');
+      await s.page.click('#modalActions button:text-is("Hinzufügen")');
+      await waitForData(s, (d) => d.persons.length === 2);
+      assert.equal((await copies(s)).filter((n) => n.includes('-import-')).length, 1);
+    } finally {
+      await s.close();
+    }
+  });
+
+  for (const theme of ['light', 'dark']) {
+    it(`has no serious accessibility violations in the ${theme} theme`, async () => {
+      const s = await openPage(browser, { document: { ...annaOnly(), settings: { lastPerson: ANNA.id, theme } } });
+      try {
+        await lay(s, `fadenschachtel-${daysAgo(1)}.json`, docText({ persons: [BEN, CARA] }));
+        await lay(s, `fadenschachtel-${daysAgo(1)}-import-101500.json`, '{');
+        await openSettings(s.page);
+        assert.equal((await rows(s.page)).length, 2);
+        assert.deepEqual(await seriousViolations(s.page), []);
+      } finally {
+        await s.close();
+      }
+    });
+  }
+});
