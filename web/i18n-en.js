@@ -243,6 +243,7 @@
     'Größenvorschläge basieren auf diesen Werten.': 'Size suggestions are based on these values.',
     'Nachmessen': 'Measure again',
     'Wachstum & Kaufempfehlung': 'Growth & what to buy',
+    'Wachstum': 'Growth',
     'Prognose': 'Forecast',
     'Schuhe: jetzt Größe': 'Shoes: buy size',
     'Kleidung: jetzt Größe': 'Clothing: buy size',

@@ -274,6 +274,33 @@ describe('size passports', () => {
   });
 });
 
+describe('a child\'s size passport', () => {
+  it('shows the growth chart after the measures, for the child only', async () => {
+    const kai = {
+      id: 'p-kai', name: 'Kai', kind: 'kinder', color: '#6b4fa1', sizes: { schuh: 29 },
+      measures: { koerpergroesse: 112, fussRechts: 17.2 },
+      measuredAt: { koerpergroesse: '2025-01-15', fussRechts: '2025-01-15' },
+      history: [{ key: 'koerpergroesse', value: 104, date: '2024-01-10' }, { key: 'koerpergroesse', value: 108, date: '2024-07-01' }],
+    };
+    const doc = { persons: [DORA, kai], settings: { list: { sel: ['p-dora', 'p-kai'], mode: 'pass' } } };
+    const s = await openList(doc);
+    try {
+      const passes = await s.page.$$eval('.pass', (els) => els.map((p) => ({
+        blocks: [...p.querySelectorAll('.pass-h, .pass-sub')].map((h) => h.textContent).slice(0, 3),
+        charts: [...p.querySelectorAll('.pass-growth svg[role="img"]')].map((svg) => svg.getAttribute('aria-label')),
+        points: p.querySelectorAll('.pass-growth circle').length,
+      })));
+      assert.deepEqual(passes[0].charts, []);
+      assert.deepEqual(passes[1].blocks, ['Körpermaße', 'Wachstum', 'Konfektionsgrößen']);
+      assert.equal(passes[1].charts.length, 2, 'a height and a foot chart');
+      assert.ok(passes[1].points >= 3, `the three heights are drawn (${passes[1].points} points)`);
+      // The chart's summary ids are per person, so two children never share one.
+      const ids = await s.page.$$eval('.list-page [id]', (els) => els.map((e) => e.id));
+      assert.equal(new Set(ids).size, ids.length);
+    } finally { await s.close(); }
+  });
+});
+
 describe('mini cards', () => {
   const FULL = {
     id: 'p-full', name: 'Gustav', kind: 'herren', color: '#5b6470', measures: { koerpergroesse: 181.5 }, hoseLaengeGetrennt: true,

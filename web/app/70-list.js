@@ -250,6 +250,12 @@ function passMeasures(p) {
     '</div></section>';
 }
 
+// A child's growth chart, so that a printed passport shows when the next size is due.
+function passGrowth(p) {
+  const chart = growthChartHtml(p);
+  return chart ? `<section class="card pass-block pass-growth"><h3 class="pass-h">Wachstum</h3>${chart}</section>` : '';
+}
+
 function passSizes(p) {
   const cards = SIZE_DEFS.filter((d) => sizeApplies(d, p)).map((d) => sizeCard(d, p)).join('');
   if (!cards && !p.sizes.extra.length) return '';
@@ -277,7 +283,7 @@ function passHtml(p, L) {
   const last = lastUpdate(p);
   const line = `<span>${esc(KINDS[p.kind])}</span>${last ? `<span> · zuletzt gemessen ${esc(fmtDate(last))}</span>` : ''}` +
     `<span> · Stand ${esc(fmtDate(today()))}</span>`;
-  const blocks = (sec.measures ? passMeasures(p) : '') + (sec.sizes ? passSizes(p) : '') +
+  const blocks = (sec.measures ? passMeasures(p) + passGrowth(p) : '') + (sec.sizes ? passSizes(p) : '') +
     (sec.brands && p.brands.length ? brandsCard(p) : '') + passShopsNotes(p, sec);
   return `<section class="pass" style="${esc(style)}" aria-label="${esc(p.name)}">
     <header class="pass-head">${avatar(p, true)}<div><h2 class="pass-name">${esc(p.name)}</h2><p class="pass-line">${line}</p></div></header>
