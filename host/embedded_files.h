@@ -10,7 +10,7 @@ struct EmbeddedFile {
 };
 
 // The page: index.html, app.css, app.js (joined from web/app/), sizes.js, mannequin.js, qr.js,
-// help.js, i18n.js and i18n-en.js, those that exist in web/.
+// growth-chart.js, help.js, i18n.js and i18n-en.js, those that exist in web/.
 std::span<const EmbeddedFile> webFiles();
 // The window icons from packaging/icons/*.png.
 std::span<const EmbeddedFile> iconFiles();

@@ -18,8 +18,8 @@ esac
 packages=(
   # build
   cmake g++ pkg-config libboost-dev nlohmann-json3-dev libgtk-3-dev libwebkit2gtk-4.1-dev
-  # run time of the window (WebKit aborts without the Mesa drivers)
-  libgl1-mesa-dri
+  # run time of the window (WebKit aborts without the Mesa drivers; the page's icons are emoji)
+  libgl1-mesa-dri fonts-noto-color-emoji
 )
 if [[ $mode != --run ]]; then
   packages+=(

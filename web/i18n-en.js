@@ -564,6 +564,23 @@
     'Umrechnungen sind Richtwerte. Gerade bei Schuhen und Damenmode weichen Hersteller teils um eine ganze Größe ab.':
       "Conversions are guidelines. Especially with shoes and women's fashion, makers sometimes differ by a whole size.",
 
+    // Growth chart
+    'Körpergröße (cm) und Konfektionsgrößen': 'Body height (cm) and clothing sizes',
+    'Fußlänge (cm) und Schuhgrößen': 'Foot length (cm) and shoe sizes',
+    'Diagramm: Körpergröße über die Zeit': 'Chart: body height over time',
+    'Diagramm: Fußlänge über die Zeit': 'Chart: foot length over time',
+    'Körpergröße: Messungen und Prognose': 'Body height: measurements and forecast',
+    'Fußlänge: Messungen und Prognose': 'Foot length: measurements and forecast',
+    'Gr.': 'Size',
+    'Art': 'Type',
+    'Datum': 'Date',
+    'Messung': 'Measurement',
+    '1 Messung': '1 measurement',
+    'heute': 'today',
+    'gemessen': 'measured',
+    'Prognose (12 Monate)': 'Forecast (12 months)',
+    'Größenbereiche': 'Size ranges',
+
     // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
     'Aufs Handy': 'Send to phone',
     'Freigabe beenden': 'Stop sharing',
@@ -747,6 +764,17 @@
     [/^vorher (.+)$/, 'before $1'],
     [/^→ (.+) übernehmen$/, '→ use $1'],
     [/^([\d.,]+) \/ (\d+)$/, '$1 / $2'],
+
+    // ---- Growth chart ---------------------------------------------------------------------------
+    [/^(\d+) Messungen$/, '$1 measurements'],
+    [/^(\d\d\/\d{4}) bis (\d\d\/\d{4})$/, '$1 to $2'],
+    [/^Prognose (\d\d\/\d{4}): ≈ ([\d.,]+) cm$/, 'Forecast $1: ≈ $2 cm'],
+    [/^Größe (\d+)$/, 'Size $1'],
+
+    // ---- Measures typed in inches ------------------------------------------------------------
+    [/^([\d.,]+) Fuß ([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 ft $2 in = $3'],
+    [/^([\d.,]+) Fuß = ([\d.,]+ (?:cm|mm))$/, '$1 ft = $2'],
+    [/^([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 in = $2'],
 
     // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
     [/^zulassen; sonst muss der Port (\d+) im Heimnetz offen sein\.$/, 'profile; otherwise port $1 must be open in the home network.'],

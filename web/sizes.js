@@ -411,6 +411,94 @@
     return out;
   }
 
+  // ---------------------------------------------------------------- lengths typed in inches
+
+  // 1 in = 25.4 mm exactly; a result is kept in whole millimetres (0.1 cm, or 1 mm on the ring
+  // finger), rounded half up like `round`.
+  var MM_PER_INCH_X10 = 254;
+  // Feet make sense only for a body height; on other measures "34'" is a slip of the key.
+  var FEET_KEYS = { koerpergroesse: true };
+  var VULGAR = { '½': [1, 2], '¼': [1, 4], '¾': [3, 4], '⅓': [1, 3], '⅔': [2, 3],
+    '⅛': [1, 8], '⅜': [3, 8], '⅝': [5, 8], '⅞': [7, 8] };
+
+  // A number as typed on a tape: "34", "34,5", "34.5", "13 1/2", "13½", "1/2", "½". Whole parts
+  // up to four digits, decimals and fractions up to three, so the integer arithmetic below stays
+  // exact even for feet and inches together.
+  var NUM = '(\\d{1,4}(?:[.,]\\d{1,3})?|\\d{1,4}\\s+\\d{1,3}\\/\\d{1,3}|\\d{1,4}\\s*[½¼¾⅓⅔⅛⅜⅝⅞]|\\d{1,3}\\/\\d{1,3}|[½¼¾⅓⅔⅛⅜⅝⅞])';
+  var IN_UNIT = '(?:"|inch(?:es)?|in|zoll)';
+  var FT_UNIT = "(?:'|feet|foot|ft|fuß|fuss)";
+  var INCH_RE = new RegExp('^' + NUM + '\\s*' + IN_UNIT + '$');
+  // Feet, optionally followed by inches whose mark may be left out ("5'7").
+  var FEET_RE = new RegExp('^' + NUM + '\\s*' + FT_UNIT + '(?:\\s*' + NUM + '(?:\\s*' + IN_UNIT + ')?)?$');
+
+  // A typed number as an exact fraction [numerator, denominator], or null when it is not one
+  // (a zero denominator, an improper fraction such as "3/2" or the "131/2" of a missed blank).
+  function fraction(s) {
+    var m = /^(\d+)(?:[.,](\d+))?$/.exec(s);
+    if (m) {
+      var den = Math.pow(10, m[2] ? m[2].length : 0);
+      return [Number(m[1]) * den + (m[2] ? Number(m[2]) : 0), den];
+    }
+    var whole;
+    var f;
+    if ((m = /^(?:(\d+)\s+)?(\d+)\/(\d+)$/.exec(s))) {
+      whole = m[1];
+      f = [Number(m[2]), Number(m[3])];
+    } else if ((m = /^(\d*)\s*([½¼¾⅓⅔⅛⅜⅝⅞])$/.exec(s))) {
+      whole = m[1];
+      f = VULGAR[m[2]];
+    } else {
+      return null;
+    }
+    if (f[0] < 1 || f[0] >= f[1]) return null;
+    return [(whole ? Number(whole) : 0) * f[1] + f[0], f[1]];
+  }
+
+  // Length text typed in inches, or in feet and inches on a body height, read for the field of
+  // measure `key`: {value, unit, inches, feet, text} with the value in the field's unit and a
+  // German line saying what was read ("34 Zoll = 86,4 cm", "5 Fuß 7 Zoll = 170,2 cm"), or null
+  // when the text is no such length. A plain number is not read here; the page takes it as
+  // typed. Weight and unknown keys take no inches; zero and negative lengths are refused.
+  function parseLength(text, key) {
+    var e = has(measureByKey, key) ? measureByKey[key] : undefined;
+    if (!e || (e.unit !== 'cm' && e.unit !== 'mm') || typeof text !== 'string' || text.length > 60) return null;
+    var t = text.trim().toLowerCase()
+      .replace(/[\u00a0\u202f]/g, ' ')
+      .replace(/[’′‘´`]/g, "'")
+      .replace(/''|[″”“]/g, '"');
+    var feet = null;
+    var inches;
+    var m = INCH_RE.exec(t);
+    if (m) {
+      inches = fraction(m[1]);
+    } else if ((m = FEET_RE.exec(t)) && FEET_KEYS[key]) {
+      feet = fraction(m[1]);
+      inches = m[2] === undefined ? [0, 1] : fraction(m[2]);
+      // Inches after feet are what is left below a foot: 5'13" is a slip.
+      if (!feet || !inches || inches[0] >= 12 * inches[1]) return null;
+    } else {
+      return null;
+    }
+    if (!inches) return null;
+    // All inches as one fraction n/d, then millimetres = n/d × 25.4, rounded half up.
+    var n = inches[0];
+    var d = inches[1];
+    if (feet) {
+      n = feet[0] * 12 * d + inches[0] * feet[1];
+      d = feet[1] * d;
+    }
+    var mm = Math.floor((2 * n * MM_PER_INCH_X10 + 10 * d) / (20 * d));
+    if (n <= 0 || mm <= 0) return null;
+    var value = e.unit === 'mm' ? mm : mm / 10;
+    var ft = feet ? feet[0] / feet[1] : undefined;
+    var read = !feet ? fmtNum(n / d, 3) + ' Zoll'
+      : fmtNum(ft, 3) + ' Fuß' + (m[2] === undefined ? '' : ' ' + fmtNum(inches[0] / inches[1], 3) + ' Zoll');
+    return {
+      value: value, unit: e.unit, inches: n / d, feet: ft,
+      text: read + ' = ' + fmtNum(value, e.unit === 'mm' ? 0 : 1) + ' ' + e.unit
+    };
+  }
+
   // ---------------------------------------------------------------- clothing: women, men, children
 
   var clothingSizesDamen = [30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58];
@@ -1451,7 +1539,8 @@
     staleLimit: staleLimit,
     growth: growth,
     monthsBetween: monthsBetween,
-    kinder: freeze(kinder)
+    kinder: freeze(kinder),
+    parseLength: parseLength
   };
 
   root.Sizes = Sizes;

@@ -146,8 +146,8 @@ describe('typing and committing measures', () => {
     try {
       await type(s.page, 'taille', '72', false);
       await s.page.click('#tab-sizes');
-      const d = await waitForData(s, (x) => personOf(x).measures.taille === 72);
-      assert.equal(personOf(d).measuredAt.taille, TODAY);
+      // A slow machine may write 72 before the click commits it; the dated write is the answer.
+      const d = await waitForData(s, (x) => personOf(x).measures.taille === 72 && personOf(x).measuredAt.taille === TODAY);
       assert.deepEqual(personOf(d).history, [{ key: 'taille', value: 70, date: '2024-02-02' }]);
     } finally {
       await s.close();

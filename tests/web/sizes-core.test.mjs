@@ -18,7 +18,7 @@ describe('loading', () => {
       'jeans', 'bra', 'braFromBody', 'braSisters', 'cupsDE', 'ring', 'hat', 'glove', 'suggest', 'measures',
       'variant', 'laengeFromHeight', 'laengeLabel', 'normalHerren', 'herrenAllSizes', 'herrenKurz', 'herrenLang',
       'GARMENTS', 'fromGarment', 'shoeWidth', 'plausible', 'relationWarnings', 'cleanMeasures',
-      'staleness', 'staleLimit', 'growth', 'monthsBetween', 'kinder'
+      'staleness', 'staleLimit', 'growth', 'monthsBetween', 'kinder', 'parseLength'
     ]);
   });
 

@@ -174,7 +174,6 @@ function currentTab() {
 
 function renderPersonPage(p) {
   const fav = p.fav === true;
-  const last = lastUpdate(p);
   const tab = currentTab();
   const swatches = COLORS.map((c) =>
     `<button type="button" class="swatch" data-act="color" data-color="${c}" title="Farbe" aria-label="Farbe" aria-pressed="${c === p.color}" style="background:${c}"></button>`).join('');
@@ -195,11 +194,44 @@ function renderPersonPage(p) {
     <div class="p-line no-print">
       <span class="badge">${esc(KINDS[p.kind])}<button type="button" class="link-btn" data-act="edit-person" title="Name und Kategorie ändern">ändern</button></span>
       <span class="swatches">${swatches}</span>
-      ${last ? `<span class="last-measured">Zuletzt gemessen: ${esc(fmtDate(last))}</span>` : ''}
+      ${lastMeasuredHtml(p)}
     </div>
     <div class="tabs no-print" role="tablist" aria-label="${esc(p.name)}">${tabs}</div>
     <section id="tabPanel" class="tab-panel" role="tabpanel" aria-labelledby="tab-${tab}">${renderTab(p)}</section>
   </div>`;
+}
+
+function lastMeasuredHtml(p) {
+  const last = lastUpdate(p);
+  return last ? `<span class="last-measured" data-date="${esc(last)}">Zuletzt gemessen: ${esc(fmtDate(last))}</span>` : '';
+}
+
+// The tabs' counts and the "Zuletzt gemessen" line after an edit that keeps the page (a typed
+// measure): rewritten in place where they changed, so the focused field is not redrawn.
+function refreshPersonHead(p) {
+  for (const t of TABS) {
+    const tab = document.getElementById('tab-' + t.id);
+    if (!tab) continue;
+    const n = tabCount(p, t);
+    let badge = tab.querySelector('.count');
+    if (!n) {
+      if (badge) badge.remove();
+      continue;
+    }
+    if (!badge) {
+      badge = document.createElement('span');
+      badge.className = 'count';
+      tab.appendChild(badge);
+    }
+    if (badge.textContent !== String(n)) badge.textContent = String(n);
+  }
+  const line = $('.p-line');
+  if (!line) return;
+  // Compared by its date: in English the shown text is the translation's.
+  const old = $('.last-measured', line);
+  if ((old ? old.dataset.date : undefined) === lastUpdate(p)) return;
+  if (old) old.remove();
+  line.insertAdjacentHTML('beforeend', lastMeasuredHtml(p));
 }
 
 // Each tab's screen is drawn by its registered render; a screen not present yet shows nothing.

@@ -332,7 +332,7 @@ function renderGrowth(p) {
   const g = S.growth(p, today());
   if (!g) return '';
   return `<section class="card growth-card"><div class="card-head"><h2>Wachstum &amp; Kaufempfehlung</h2><span class="card-note">Prognose</span></div>
-    ${g.foot ? footBlock(g.foot) : ''}${g.height ? heightBlock(g.height) : ''}</section>`;
+    ${g.foot ? footBlock(g.foot) : ''}${g.height ? heightBlock(g.height) : ''}${growthChartHtml(p)}</section>`;
 }
 
 // ---- the tab -----------------------------------------------------------------------------------

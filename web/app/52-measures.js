@@ -4,7 +4,9 @@
 //
 // A typed value is stored with every keystroke; leaving the field commits it: the value it
 // replaced goes to the history and the measure is dated today. A first value and a value typed
-// back to what it was add no history entry.
+// back to what it was add no history entry. A length may also be typed in inches ("34 in",
+// "13½\"", on the body height "5'7\""): it is stored in the field's unit, and a line under the
+// field says what was read.
 
 // The mannequin and its container are made once per page life and moved into every new help
 // column, so the page keeps a single WebGL context.
@@ -78,6 +80,7 @@ function measureField(m, p, relations) {
     <div class="m-label-row"><label for="${id}">${esc(m.label)}</label>${hint}</div>
     <div class="unit-input"><input id="${id}" type="text" inputmode="decimal" autocomplete="off" data-measure="${esc(m.key)}" value="${esc(showNum(p.measures[m.key]))}" placeholder="–">` +
     `<span class="unit" aria-hidden="true">${esc(m.unit)}</span></div>
+    <div class="m-conv small" id="mc-${esc(m.key)}" aria-live="polite"></div>
     <div class="m-date small" id="md-${esc(m.key)}">${dateLine(p, m)}</div>
     <div class="m-warn" id="mw-${esc(m.key)}" aria-live="polite">${warnHtml(p, m.key, relations)}</div></div>`;
 }
@@ -225,19 +228,29 @@ function onMeasureFocus(p, input) {
   if (ui.helpKey !== key || !$('.m-field.focus')) showHelp(p, key);
 }
 
-function onMeasureInput(p, input) {
-  const key = input.dataset.measure;
-  const m = measureOf(key);
-  const n = parseNum(input.value);
-  if (Number.isNaN(n)) {
-    input.classList.add('invalid');
-    input.setAttribute('aria-invalid', 'true');
-    return;
-  }
-  input.classList.remove('invalid');
-  input.removeAttribute('aria-invalid');
+// The field's text as a value: a number, null for none, or NaN when it reads as nothing. A length
+// in inches gives its value in the field's unit and the line that says what was read.
+function readField(key, text) {
+  const n = parseNum(text);
+  if (!Number.isNaN(n)) return { value: n, read: '' };
+  const len = typeof S.parseLength === 'function' ? S.parseLength(String(text), key) : null;
+  return len ? { value: len.value, read: len.text } : { value: NaN, read: '' };
+}
+
+function showRead(key, text) {
+  const box = document.getElementById('mc-' + key);
+  if (box && box.textContent !== text) box.textContent = text;
+}
+
+function setMeasure(p, key, n) {
   if (n === null) delete p.measures[key];
   else p.measures[key] = n;
+}
+
+// What follows a stored value without redrawing the field: the warnings of every field (relations
+// depend on other measures), the mannequin, the shown instructions and the tab's count.
+function afterStore(p, key) {
+  const m = measureOf(key);
   redrawWarnings(p);
   if (ui.mq && m) {
     ui.mq.setBody(p.kind, p.measures);
@@ -247,6 +260,22 @@ function onMeasureInput(p, input) {
     const v = $('#helpValue');
     if (v) v.textContent = valueText(p, m);
   }
+  refreshPersonHead(p);
+}
+
+function onMeasureInput(p, input) {
+  const key = input.dataset.measure;
+  const { value, read } = readField(key, input.value);
+  showRead(key, read);
+  if (Number.isNaN(value)) {
+    input.classList.add('invalid');
+    input.setAttribute('aria-invalid', 'true');
+    return;
+  }
+  input.classList.remove('invalid');
+  input.removeAttribute('aria-invalid');
+  setMeasure(p, key, value);
+  afterStore(p, key);
   markDirty();
 }
 
@@ -254,8 +283,23 @@ function onMeasureCommit(p, input) {
   const key = input.dataset.measure;
   const m = measureOf(key);
   const before = input._before === undefined ? '' : input._before;
+  // Text that reads as nothing is left red, and what its keystrokes stored on the way is taken
+  // back: "5'13\"" must not leave the 5'1" typed before it.
+  if (Number.isNaN(readField(key, input.value).value)) {
+    const stored = hasValue(p, key) ? p.measures[key] : '';
+    if (stored !== before) {
+      setMeasure(p, key, before === '' ? null : before);
+      afterStore(p, key);
+      markDirty();
+    }
+    return;
+  }
   const now = hasValue(p, key) ? p.measures[key] : '';
-  if (now === before) return;
+  // An unchanged value is still written in the field's unit (34 in over 86,4 reads 86,4 again).
+  if (now === before) {
+    input.value = showNum(now);
+    return;
+  }
   if (before !== '') p.history.push({ key, value: before, date: p.measuredAt[key] || '' });
   if (now !== '') p.measuredAt[key] = today();
   else delete p.measuredAt[key];
@@ -266,6 +310,7 @@ function onMeasureCommit(p, input) {
   const line = document.getElementById('md-' + key);
   if (line && m) line.innerHTML = dateLine(p, m);
   renderSidebar();
+  refreshPersonHead(p);
   markDirty();
 }
 
