@@ -5,10 +5,13 @@
 //                 the check of the person list);
 //   normalise + render: from the answer to the toast (every person repaired, the sidebar of 200
 //                 persons and the first person's overview drawn as markup);
-//   style + layout: the pass that follows before the first paint.
+//   style + layout: what is left of the pass before the first paint (the render's scroll to the
+//                 top already lays the page out, so most of it falls into the step before).
 // Peer in the same page: JSON.parse of the same text alone.
 //
 //   node bench/import-bench.mjs [runs]     (default 15; prints a Markdown table)
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
 
 const runs = Number(process.argv[2] || 15);
@@ -50,10 +53,22 @@ const browser = await launchBrowser();
 const s = await openPage(browser, { document: { persons: [person(999)], settings: { lastPerson: 'p999' } }, viewport: { width: 1400, height: 900 } });
 try {
   const { page } = s;
+  // A file on disk, chosen by path as a person chooses it.
+  const file = join(s.prog.dir, 'haushalt.json');
+  await writeFile(file, text);
   // Timestamps taken in the page: the change event (capture, before the page's own listener), the
   // question appearing, the answer, the toast.
   await page.evaluate(() => {
     window.__t = {};
+    // The page's JSON.parse of the file, timed where it runs.
+    const parse = JSON.parse;
+    JSON.parse = function (text, ...rest) {
+      const big = typeof text === 'string' && text.length > 100000 && window.__t.change !== undefined && window.__t.parsed === undefined;
+      const t0 = performance.now();
+      const v = parse.call(this, text, ...rest);
+      if (big) { window.__t.read = t0; window.__t.parsed = performance.now(); }
+      return v;
+    };
     document.addEventListener('change', (e) => { if (e.target.id === 'importFile') window.__t.change = performance.now(); }, true);
     new MutationObserver(() => {
       if (!document.getElementById('modal').hidden && window.__t.asked === undefined) window.__t.asked = performance.now();
@@ -66,10 +81,10 @@ try {
       }
     }).observe(document.getElementById('toast'), { childList: true, characterData: true, subtree: true, attributes: true });
   });
-  const samples = { parse: [], render: [], layout: [], total: [], peer: [] };
+  const samples = { read: [], json: [], ask: [], parse: [], render: [], layout: [], total: [], peer: [] };
   for (let i = 0; i < runs + 2; i++) {
     await page.evaluate(() => { window.__t = {}; document.getElementById('toast').textContent = ''; });
-    await page.setInputFiles('#importFile', { name: 'haushalt.json', mimeType: 'application/json', buffer: Buffer.from(text) });
+    await page.setInputFiles('#importFile', file);
     await page.waitForFunction(() => window.__t.asked !== undefined);
     // The answer is clicked inside the page, so that no round trip of the driver is measured.
     await page.evaluate(() => {
@@ -81,6 +96,9 @@ try {
     const t = await page.evaluate(() => window.__t);
     const peer = await page.evaluate((txt) => { const t0 = performance.now(); JSON.parse(txt); return performance.now() - t0; }, text);
     if (i >= 2) { // two warm-up rounds
+      samples.read.push(t.read - t.change);
+      samples.json.push(t.parsed - t.read);
+      samples.ask.push(t.asked - t.parsed);
       samples.parse.push(t.asked - t.change);
       samples.render.push(t.toast - t.answered);
       samples.layout.push(t.laid - t.toast);
@@ -96,6 +114,9 @@ try {
   console.log('| step | time |');
   console.log('| --- | --- |');
   console.log(`| read + parse + check (change event to the question) | ${fmt(median(samples.parse))} |`);
+  console.log(`| of which: reading the file (File.text) | ${fmt(median(samples.read))} |`);
+  console.log(`| of which: JSON.parse | ${fmt(median(samples.json))} |`);
+  console.log(`| of which: check and drawing the question | ${fmt(median(samples.ask))} |`);
   console.log(`| normalise + first render (answer to the toast) | ${fmt(median(samples.render))} |`);
   console.log(`| style + layout | ${fmt(median(samples.layout))} |`);
   console.log(`| total, without the person's answer | ${fmt(median(samples.total))} |`);

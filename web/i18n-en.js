@@ -593,6 +593,22 @@
     'Hut': 'Hat',
     'Handsch.': 'Gloves',
     'Ärmel US / UK': 'Sleeve US / UK',
+    // Growth chart
+    'Körpergröße (cm) und Konfektionsgrößen': 'Body height (cm) and clothing sizes',
+    'Fußlänge (cm) und Schuhgrößen': 'Foot length (cm) and shoe sizes',
+    'Diagramm: Körpergröße über die Zeit': 'Chart: body height over time',
+    'Diagramm: Fußlänge über die Zeit': 'Chart: foot length over time',
+    'Körpergröße: Messungen und Prognose': 'Body height: measurements and forecast',
+    'Fußlänge: Messungen und Prognose': 'Foot length: measurements and forecast',
+    'Gr.': 'Size',
+    'Art': 'Type',
+    'Datum': 'Date',
+    'Messung': 'Measurement',
+    '1 Messung': '1 measurement',
+    'heute': 'today',
+    'gemessen': 'measured',
+    'Prognose (12 Monate)': 'Forecast (12 months)',
+    'Größenbereiche': 'Size ranges',
 
     // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
     'Freigabe beenden': 'Stop sharing',
@@ -820,6 +836,16 @@
       return 'Credit-card size (85.6 × 54 mm) – print, cut out, keep in your wallet. Conversion: ' +
         (which === 'keine (oben wählbar)' ? 'none (choose above)' : which) + '.';
     }],
+    // ---- Growth chart ---------------------------------------------------------------------------
+    [/^(\d+) Messungen$/, '$1 measurements'],
+    [/^(\d\d\/\d{4}) bis (\d\d\/\d{4})$/, '$1 to $2'],
+    [/^Prognose (\d\d\/\d{4}): ≈ ([\d.,]+) cm$/, 'Forecast $1: ≈ $2 cm'],
+    [/^Größe (\d+)$/, 'Size $1'],
+
+    // ---- Measures typed in inches ------------------------------------------------------------
+    [/^([\d.,]+) Fuß ([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 ft $2 in = $3'],
+    [/^([\d.,]+) Fuß = ([\d.,]+ (?:cm|mm))$/, '$1 ft = $2'],
+    [/^([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 in = $2'],
 
     // ---- Phone page and the dialog "Aufs Handy" ---------------------------------------------
     [/^zulassen; sonst muss der Port (\d+) im Heimnetz offen sein\.$/, 'profile; otherwise port $1 must be open in the home network.'],

@@ -179,6 +179,8 @@ describe('export', () => {
       await s.page.click('#exportBtn');
       const name = `fadenschachtel-${new Date().toISOString().slice(0, 10)}.json`;
       const path = join(s.prog.saveDir, name);
+      // The favourite's own toast may still show; the export's replaces it.
+      await s.page.waitForFunction(() => document.querySelector('#toast').textContent.startsWith('Exportiert'));
       assert.equal(await toastText(s.page), 'Exportiert: ' + path);
       assert.deepEqual(await readdir(s.prog.saveDir), [name]);
       const text = await readFile(path, 'utf8');

@@ -125,7 +125,7 @@ function renderSettings() {
     <div class="field"><label for="setTheme">Design</label>
       <select id="setTheme">${settingsOption('auto', 'Wie das System', theme)}${settingsOption('light', 'Hell', theme)}${settingsOption('dark', 'Dunkel', theme)}</select></div>
     <div class="field check-field">
-      <label class="check"><input type="checkbox" id="setConfirm"${st.confirmClose === false ? '' : ' checked'} aria-describedby="setConfirmHint"> Sicherheitsabfrage beim Schließen</label>
+      <label class="check"><input type="checkbox" id="setConfirm"${st.confirmClose === false ? '' : ' checked'} aria-describedby="setConfirmHint"><span>Sicherheitsabfrage beim Schließen</span></label>
       <span class="hint" id="setConfirmHint">Fragt nach, bevor das Fenster über das X geschlossen wird.</span>
     </div>
     ${SETTINGS_SECTIONS.map((s) => s.render() || '').join('')}`;
@@ -284,8 +284,8 @@ async function fsCloseRequested() {
     choice = await modal({
       title: 'Fadenschachtel schließen?',
       body: `<p>Alle Daten werden gespeichert, dann wird das Programm beendet.</p>
-        <label class="check"><input type="checkbox" id="closeNoAsk"> Nicht mehr nachfragen
-          <span class="muted">(in den Einstellungen wieder einschaltbar)</span></label>`,
+        <label class="check"><input type="checkbox" id="closeNoAsk"><span>Nicht mehr nachfragen
+          <span class="muted">(in den Einstellungen wieder einschaltbar)</span></span></label>`,
       actions: [
         { label: 'Abbrechen', value: null },
         { label: 'Schließen', value: true, cls: 'btn-quit', primary: true },
