@@ -705,22 +705,6 @@
     'Wiederherstellen nicht möglich: die letzten Änderungen sind noch nicht gespeichert':
       'Cannot restore: the latest changes have not been saved yet',
     'Diese Sicherung gibt es nicht': 'This backup does not exist',
-    // Growth chart
-    'Körpergröße (cm) und Konfektionsgrößen': 'Body height (cm) and clothing sizes',
-    'Fußlänge (cm) und Schuhgrößen': 'Foot length (cm) and shoe sizes',
-    'Diagramm: Körpergröße über die Zeit': 'Chart: body height over time',
-    'Diagramm: Fußlänge über die Zeit': 'Chart: foot length over time',
-    'Körpergröße: Messungen und Prognose': 'Body height: measurements and forecast',
-    'Fußlänge: Messungen und Prognose': 'Foot length: measurements and forecast',
-    'Gr.': 'Size',
-    'Art': 'Type',
-    'Datum': 'Date',
-    'Messung': 'Measurement',
-    '1 Messung': '1 measurement',
-    'heute': 'today',
-    'gemessen': 'measured',
-    'Prognose (12 Monate)': 'Forecast (12 months)',
-    'Größenbereiche': 'Size ranges',
   };
 
   function plural(n, one, many) { return n + ' ' + (n === '1' ? one : many); }
@@ -866,16 +850,6 @@
       var x = this.lookup(why);
       return 'Restore failed: ' + (x == null ? why : x);
     }],
-    // ---- Growth chart ---------------------------------------------------------------------------
-    [/^(\d+) Messungen$/, '$1 measurements'],
-    [/^(\d\d\/\d{4}) bis (\d\d\/\d{4})$/, '$1 to $2'],
-    [/^Prognose (\d\d\/\d{4}): ≈ ([\d.,]+) cm$/, 'Forecast $1: ≈ $2 cm'],
-    [/^Größe (\d+)$/, 'Size $1'],
-
-    // ---- Measures typed in inches ------------------------------------------------------------
-    [/^([\d.,]+) Fuß ([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 ft $2 in = $3'],
-    [/^([\d.,]+) Fuß = ([\d.,]+ (?:cm|mm))$/, '$1 ft = $2'],
-    [/^([\d.,]+) Zoll = ([\d.,]+ (?:cm|mm))$/, '$1 in = $2'],
 
     // Decoration around a translatable text; each passes when the inner text is unknown.
     [/^\((.+)\)$/, function (m, inner) {
