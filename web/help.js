@@ -234,12 +234,14 @@
 <li><b>Sprache:</b> Deutsch oder English. Eigene Einträge wie Namen, Marken und Notizen werden nicht übersetzt.</li>
 <li><b>Design:</b> hell, dunkel oder wie das System. Der Mond-Knopf daneben wechselt schnell zwischen hell und dunkel.</li>
 <li><b>Sicherheitsabfrage beim Schließen:</b> ob das Programm vor dem Schließen des Fensters nachfragt.</li>
+<li><b>Sicherungen:</b> die täglichen Sicherungen mit Datum und Zahl der Personen; „Wiederherstellen“ holt einen Stand zurück.</li>
 </ul>`,
         en: `<p>The gear at the foot of the sidebar opens the settings.</p>
 <ul>
 <li><b>Language:</b> German or English. Your own entries such as names, brands and notes are not translated.</li>
 <li><b>Theme:</b> light, dark or following the system. The moon button beside it switches quickly between light and dark.</li>
 <li><b>Confirm before closing:</b> whether the program asks before the window closes.</li>
+<li><b>Backups:</b> the daily backups with their date and number of people; “Restore” brings a state back.</li>
 </ul>`,
       },
     },
@@ -277,6 +279,7 @@
 <li><b>Eine Datei:</b> Alle Daten stehen in <code>fadenschachtel.json</code> neben dem Programm. Ist der Ordner des Programms nicht beschreibbar (etwa bei einer Installation), liegt sie in <code>~/.local/share/fadenschachtel/</code>; beim Start mit <code>-data PFAD</code> dort, wo der Pfad zeigt. Der genaue Pfad steht unten in der Seitenleiste und im Dialog „Über Fadenschachtel“.</li>
 <li><b>Keine Cloud:</b> Nichts wird ins Internet übertragen. Nur „Aufs Handy“ gibt eine Liste für 15 Minuten im eigenen Netz frei.</li>
 <li><b>Sicherung:</b> Bei jedem Speichern bleibt der vorige Stand als <code>fadenschachtel.json.bak</code> daneben liegen.</li>
+<li><b>Tägliche Sicherungen:</b> Im Ordner <code>fadenschachtel-sicherungen</code> neben der Datendatei liegt der Stand vor dem ersten Speichern jedes Tages und vor jedem Import mit „Alles ersetzen“: die letzten 14 Tage und ein Stand je Monat für ein Jahr. Unter „Einstellungen“ → „Sicherungen“ lässt sich jeder mit „Wiederherstellen“ zurückholen; der jetzige Stand wird vorher selbst gesichert.</li>
 <li><b>Export und Import:</b> Die Knöpfe unten in der Seitenleiste speichern alle Daten als JSON-Datei bzw. lesen Personen aus einer solchen Datei ein – zum Umzug auf einen anderen Rechner.</li>
 <li><b>Eigene Sicherung:</b> Am besten <code>fadenschachtel.json</code> in die eigene Datensicherung aufnehmen.</li>
 </ul>`,
@@ -284,6 +287,7 @@
 <li><b>One file:</b> all data is kept in <code>fadenschachtel.json</code> beside the program. When the program's folder cannot be written to (an installed program, for example), it is in <code>~/.local/share/fadenschachtel/</code>; when started with <code>-data PATH</code>, wherever the path points. The exact path is shown at the foot of the sidebar and in the “About Fadenschachtel” dialog.</li>
 <li><b>No cloud:</b> nothing is sent to the internet. Only “To a phone” shares a list in your own network for 15 minutes.</li>
 <li><b>Backup:</b> at every save the previous state stays beside it as <code>fadenschachtel.json.bak</code>.</li>
+<li><b>Daily backups:</b> the folder <code>fadenschachtel-sicherungen</code> beside the data file keeps the state before the first save of each day and before every import with “Replace all”: the last 14 days and one state per month for a year. Under “Settings” → “Backups” each one can be brought back with “Restore”; the current state is backed up itself first.</li>
 <li><b>Export and import:</b> the buttons at the foot of the sidebar save all data as a JSON file or read people from such a file – for moving to another computer.</li>
 <li><b>Your own backup:</b> best include <code>fadenschachtel.json</code> in your own backups.</li>
 </ul>`,
