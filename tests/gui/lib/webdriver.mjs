@@ -63,11 +63,26 @@ export async function startDriver() {
   const proc = spawn(DRIVER, [`--port=${port}`], { env, stdio: 'ignore' });
   const d = {
     base, dir, env, pid: proc.pid, proc,
+    // The time limit is a timer of our own: Debian's node 18 can collect an AbortSignal.timeout()
+    // that only fetch holds, and the request then waits for undici's 300 s header timeout.
     async call(method, path, body, ms = 30000) {
-      const res = await fetch(base + path, {
-        method, headers: { 'content-type': 'application/json' }, body: body && JSON.stringify(body), signal: AbortSignal.timeout(ms),
+      const abort = new AbortController();
+      let timer;
+      const limit = new Promise((_, reject) => {
+        timer = setTimeout(() => {
+          const e = new Error(`${method} ${path}: no answer within ${ms} ms`);
+          abort.abort(e);
+          reject(e);
+        }, ms);
       });
-      return { status: res.status, body: await res.json() };
+      const answer = (async () => {
+        const res = await fetch(base + path, {
+          method, headers: { 'content-type': 'application/json' }, body: body && JSON.stringify(body), signal: abort.signal,
+        });
+        return { status: res.status, body: await res.json() };
+      })();
+      answer.catch(() => {});
+      try { return await Promise.race([answer, limit]); } finally { clearTimeout(timer); }
     },
     async stop() {
       for (const pid of await childrenOf(proc.pid)) { try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ } }
