@@ -9,8 +9,19 @@ import { startProgram } from './program.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 
+// A headless window preloads the address bar's popups as WebUI pages: two more renderers for
+// every browser context, which the tests never show and which cost about a second per opened
+// page on two cores. Chromium keeps only the last --disable-features switch, so this one repeats
+// the list that playwright-core (1.61) passes.
+const PLAYWRIGHT_DISABLED_FEATURES = ['AvoidUnnecessaryBeforeUnloadCheckSync', 'BoundaryEventDispatchTracksNodeRemoval',
+  'DestroyProfileOnBrowserClose', 'DialMediaRouteProvider', 'GlobalMediaControls', 'HttpsUpgrades', 'LensOverlay',
+  'MediaRouter', 'PaintHolding', 'ThirdPartyStoragePartitioning', 'Translate', 'AutoDeElevate', 'RenderDocument',
+  'OptimizationHints'];
+export const DISABLED_FEATURES = [...PLAYWRIGHT_DISABLED_FEATURES, 'WebUIOmniboxPopup', 'WebUIOmniboxAimPopup'];
+
 export const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
+  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+  '--disable-features=' + DISABLED_FEATURES.join(',')];
 
 export function launchBrowser() {
   return chromium.launch({ executablePath: process.env.FS_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS });
