@@ -26,6 +26,27 @@ async function lay(w, name, text) {
 const copies = async (w) => (await readdir(join(w.dir, FOLDER))).sort();
 const readCopy = async (w, name) => JSON.parse(await readFile(join(w.dir, FOLDER, name), 'utf8'));
 
+// The pieces of the texts under `selector` (split at " · ") that are drawn over more than one line.
+const BROKEN_PIECES = `
+const broken = [];
+for (const box of document.querySelectorAll(arguments[0])) {
+  const walk = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+  for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+    let at = 0;
+    for (const part of n.data.split(' · ')) {
+      const text = part.trim();
+      const start = n.data.indexOf(text, at);
+      at = start + text.length;
+      if (!text) continue;
+      const r = document.createRange();
+      r.setStart(n, start);
+      r.setEnd(n, start + text.length);
+      if (new Set([...r.getClientRects()].map((x) => Math.round(x.top))).size > 1) broken.push(text);
+    }
+  }
+}
+return broken;`;
+
 // Opens the settings and answers the backup list as drawn: [when, kind · persons], newest first.
 async function openBackups(w) {
   await w.click(await w.byRole('button', 'Einstellungen'));
@@ -48,6 +69,7 @@ describe('backups in the real window', { skip: !haveDriver && 'webkit2gtk-driver
       const yesterday = daysAgo(1);
       await lay(w, `fadenschachtel-${old}.json`, docText({ persons: [BEN, CARA], settings: { lastPerson: BEN.id, region: 'UK' } }));
       await lay(w, `fadenschachtel-${yesterday}-import-101500.json`, docText({ persons: [CARA] }));
+      await lay(w, `fadenschachtel-${daysAgo(5)}.json`, '{"persons":[');  // broken: listed, persons unknown
 
       // The day's first save keeps the state before it: Anna, not yet a favourite.
       await w.click(await w.byRole('button', 'Als Favorit markieren'));
@@ -63,7 +85,10 @@ describe('backups in the real window', { skip: !haveDriver && 'webkit2gtk-driver
         [deDate(today), 'Tagessicherung · 1 Person'],
         [importWhen, 'vor einem Import · 1 Person'],
         [deDate(old), 'Tagessicherung · 2 Personen'],
+        [deDate(daysAgo(5)), 'Tagessicherung · Personen unbekannt'],
       ]);
+      // WebKit's text runs wider than chromium's: a row may wrap between kind and persons only.
+      assert.deepEqual(await w.evaluate(BROKEN_PIECES, '#bkList .backup-meta'), [], 'a piece broken over two lines');
 
       await w.evaluate('window.__sameLoad = true;');
       await w.click(await w.css('#bkList .backup-row:nth-child(3) .backup-restore'));
@@ -87,7 +112,7 @@ describe('backups in the real window', { skip: !haveDriver && 'webkit2gtk-driver
       const before = await readCopy(w, kept[0]);
       assert.deepEqual(before.persons.map((p) => [p.id, p.fav]), [[ANNA.id, true]]);
       const after = await openBackups(w);
-      assert.equal(after.length, 4);
+      assert.equal(after.length, 5);
       assert.match(after[0][0], new RegExp(`^${deDate(today)}, \\d\\d:\\d\\d$`));
       assert.equal(after[0][1], 'vor einer Wiederherstellung · 1 Person');
     } finally {

@@ -122,6 +122,10 @@ describe('the growth chart in the real window', { skip: !haveDriver && 'webkit2g
         await w.waitFor('the chart on the growth card', 'return !!document.querySelector(".growth-card .gc-height .gc-dot")');
         const overview = await drawnChart(w, '.growth-card');
         assertDrawn(overview, `overview, ${theme}`);
+        // WebKit's text runs wider than chromium's: the summary may wrap between its pieces only,
+        // never between "Größe" and its size.
+        assert.deepEqual(await w.evaluate(`return [...document.querySelectorAll('.growth-card .gc-summary > span:nth-child(odd)')]
+          .filter((s) => s.getClientRects().length > 1).map((s) => s.textContent)`), [], 'a summary piece broken over two lines');
         assert.ok(await w.evaluate('return !!document.querySelector(".growth-card .gc-foot svg[role=img]")'), 'the foot panel');
 
         await w.click(await w.byRole('button', 'Liste & Druck'));
