@@ -40,6 +40,7 @@ async function layBackups(dir) {
   }
 }
 
+const SAVED = 'return document.querySelector("#saveState").classList.contains("ok")';
 // Escape closes whatever dialog the screen before left open.
 const CLOSE_DIALOG = 'document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));';
 // The screens that exist: the person page's overview, its measures tab, the person dialog, a
@@ -54,7 +55,8 @@ const SCREENS = [
     ready: 'return document.querySelector("#modal").hidden && !!document.querySelector(".growth-card .gc-height .gc-dot")',
     show: 'document.querySelector(".growth-card").scrollIntoView({ block: "end" }); return true;' },
   { name: 'settings-backups', open: 'document.querySelector("#settingsBtn").click(); return true;',
-    ready: 'return document.querySelectorAll("#bkList .backup-row").length >= 3',
+    // Three copies laid and today's, which the change of person before made.
+    ready: 'return document.querySelectorAll("#bkList .backup-row").length === 4',
     show: 'document.querySelector(".backups-section").scrollIntoView({ block: "end" }); return true;' },
 ];
 
@@ -86,6 +88,8 @@ describe('screenshots of the real window', { skip: !haveDriver && 'webkit2gtk-dr
             await w.waitFor(s.name, s.ready);
           }
           if (s.show) await w.evaluate(s.show);
+          // The status line as it rests, not "Ungespeichert …" of the change just made.
+          await w.waitFor('the document saved', SAVED);
           await w.evaluateAsync('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))');
           const png = await w.screenshot(join(folder, `webkit-${s.name}-${theme}.png`));
           const { width, height } = pngSize(png);
@@ -112,6 +116,7 @@ describe('screenshots of the real window', { skip: !haveDriver && 'webkit2gtk-dr
               await s.page.waitForFunction(new Function(sc.ready));
             }
             if (sc.show) await s.page.evaluate(new Function(sc.show));
+            await s.page.waitForFunction(new Function(SAVED));
             await writeFile(join(folder, `chromium-${sc.name}-${theme}.png`), await s.page.screenshot());
           }
         } finally {
