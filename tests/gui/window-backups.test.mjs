@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { haveDriver, startDriver, openWindow, docText } from './lib/webdriver.mjs';
+import { BROKEN_PIECES } from './lib/text-lines.mjs';
 
 const ANNA = { id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d' };
 const BEN = { id: 'p-ben', name: 'Ben', kind: 'herren', color: '#2f6f9f' };
@@ -25,27 +26,6 @@ async function lay(w, name, text) {
 }
 const copies = async (w) => (await readdir(join(w.dir, FOLDER))).sort();
 const readCopy = async (w, name) => JSON.parse(await readFile(join(w.dir, FOLDER, name), 'utf8'));
-
-// The pieces of the texts under `selector` (split at " · ") that are drawn over more than one line.
-const BROKEN_PIECES = `
-const broken = [];
-for (const box of document.querySelectorAll(arguments[0])) {
-  const walk = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
-  for (let n = walk.nextNode(); n; n = walk.nextNode()) {
-    let at = 0;
-    for (const part of n.data.split(' · ')) {
-      const text = part.trim();
-      const start = n.data.indexOf(text, at);
-      at = start + text.length;
-      if (!text) continue;
-      const r = document.createRange();
-      r.setStart(n, start);
-      r.setEnd(n, start + text.length);
-      if (new Set([...r.getClientRects()].map((x) => Math.round(x.top))).size > 1) broken.push(text);
-    }
-  }
-}
-return broken;`;
 
 // Opens the settings and answers the backup list as drawn: [when, kind · persons], newest first.
 async function openBackups(w) {

@@ -4,6 +4,7 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { haveDriver, startDriver, openWindow, decodePng } from './lib/webdriver.mjs';
+import { BROKEN_PIECES } from './lib/text-lines.mjs';
 
 // The UTC date some days back: the window's clock cannot be set, so the history moves with it.
 const daysAgo = (n) => new Date(Date.now() - n * 86400000).toISOString().slice(0, 10);
@@ -124,8 +125,7 @@ describe('the growth chart in the real window', { skip: !haveDriver && 'webkit2g
         assertDrawn(overview, `overview, ${theme}`);
         // WebKit's text runs wider than chromium's: the summary may wrap between its pieces only,
         // never between "Größe" and its size.
-        assert.deepEqual(await w.evaluate(`return [...document.querySelectorAll('.growth-card .gc-summary > span:nth-child(odd)')]
-          .filter((s) => s.getClientRects().length > 1).map((s) => s.textContent)`), [], 'a summary piece broken over two lines');
+        assert.deepEqual(await w.evaluate(BROKEN_PIECES, '.growth-card .gc-summary'), [], 'a summary piece broken over two lines');
         assert.ok(await w.evaluate('return !!document.querySelector(".growth-card .gc-foot svg[role=img]")'), 'the foot panel');
 
         await w.click(await w.byRole('button', 'Liste & Druck'));
