@@ -1,5 +1,6 @@
 // Start-up and memory of the real window against a bare WebKitGTK window in the same run.
-// Usage (after `bash scripts/build.sh`; needs webkit2gtk-driver and libwebkit2gtk-4.1-dev):
+// Usage (after `bash scripts/build.sh`; needs webkit2gtk-driver and libwebkit2gtk-4.1-dev; FS_PROGRAM
+// names another build of the program):
 //   xvfb-run -a dbus-run-session -- node bench/window_vs_bare.mjs [rounds]
 // Start-up: from the process's start (its start time in /proc) to the frame after the first
 // drawing of the person page, as the page itself marks it ("first-page-drawn"), against the
@@ -18,7 +19,7 @@ import { fileURLToPath } from 'node:url';
 import { DRIVER, childrenOf, docText, freePort, sleep, until } from '../tests/gui/lib/webdriver.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const program = join(root, 'build/fadenschachtel');
+const program = process.env.FS_PROGRAM || join(root, 'build/fadenschachtel');
 const rounds = Number(process.argv[2] || 5);
 const SETTLE_MS = 3000, SAMPLE_MS = 250, PROGRAM_SAMPLES_UNTIL_MS = 9000;
 
