@@ -43,12 +43,18 @@ async function layBackups(dir) {
 const SAVED = 'return document.querySelector("#saveState").classList.contains("ok")';
 // Escape closes whatever dialog the screen before left open.
 const CLOSE_DIALOG = 'document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));';
-// The screens that exist: the person page's overview, its measures tab, the person dialog, a
-// child's overview with the growth chart, the settings dialog scrolled to its backups. `show`
-// runs once the screen is ready.
+// A tab of the person page, ready once it is the selected one and drawn.
+const tab = (id) => ({ name: id, open: `document.querySelector("#tab-${id}").click(); return true;`,
+  ready: `return document.querySelector("#tab-${id}").getAttribute("aria-selected") === "true" && !!document.querySelector("#tabPanel").firstElementChild` });
+// The screens that exist: the person page's overview and its tabs, the person dialog, a child's
+// overview with the growth chart, the settings dialog scrolled to its backups, the list page and
+// the help page. `show` runs once the screen is ready.
 const SCREENS = [
   { name: 'person', open: null },
   { name: 'measures', open: 'document.querySelector("#tab-measures").click(); return true;', ready: 'return !!document.querySelector(".measures input[data-measure]")' },
+  tab('sizes'),
+  tab('brands'),
+  tab('convert'),
   { name: 'person-dialog', open: 'document.querySelector("#addPerson").click(); return true;', ready: 'return !document.querySelector("#modal").hidden' },
   { name: 'growth', open: `${CLOSE_DIALOG} document.querySelector('[data-person="p-kai"]').click();
       document.querySelector('#tab-overview').click(); return true;`,
@@ -58,6 +64,9 @@ const SCREENS = [
     // Three copies laid and today's, which the change of person before made.
     ready: 'return document.querySelectorAll("#bkList .backup-row").length === 4',
     show: 'document.querySelector(".backups-section").scrollIntoView({ block: "end" }); return true;' },
+  { name: 'list', open: `${CLOSE_DIALOG} document.querySelector("#listBtn").click(); return true;`,
+    ready: 'return document.querySelector("#modal").hidden && !!document.querySelector(".list-page")' },
+  { name: 'help', open: 'document.querySelector("#helpBtn").click(); return true;', ready: 'return !!document.querySelector(".help-page .help-topic")' },
 ];
 
 // Width and height from a PNG's header.
