@@ -1,20 +1,27 @@
 // Start-up and memory of the real window against a bare WebKitGTK window in the same run.
-// Usage (after `bash scripts/build.sh`; needs webkit2gtk-driver and libwebkit2gtk-4.1-dev):
+// Usage (after `bash scripts/build.sh`; needs webkit2gtk-driver and libwebkit2gtk-4.1-dev; FS_PROGRAM
+// names another build of the program):
 //   xvfb-run -a dbus-run-session -- node bench/window_vs_bare.mjs [rounds]
-// Start-up: from the process's start (its start time in /proc) to the first frame after the
-// page is drawn, read inside the page: for the program the frame after the person page's heading
-// is in the DOM (read through WebKitWebDriver), for the bare window the frame after its page's
-// load. Memory: PSS of the process and all its descendants (the WebKit processes) 3 s later.
+// Start-up: from the process's start (its start time in /proc) to the frame after the first
+// drawing of the person page, as the page itself marks it ("first-page-drawn"), against the
+// bare window's frame after its page's load. Memory: PSS of the process and all its
+// descendants (the WebKit processes) 3 s after that frame, for both alike (sampled every
+// 250 ms from the start, the sample nearest that moment taken).
+// The program runs with --automation and WebKit's inspector server, but WebKitWebDriver is
+// attached only after the samples, to fetch the page's mark: so neither figure carries the
+// driver's session set-up.
 import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startDriver, openWindow, childrenOf, sleep, until } from '../tests/gui/lib/webdriver.mjs';
+import { DRIVER, childrenOf, docText, freePort, sleep, until } from '../tests/gui/lib/webdriver.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const program = process.env.FS_PROGRAM || join(root, 'build/fadenschachtel');
 const rounds = Number(process.argv[2] || 5);
+const SETTLE_MS = 3000, SAMPLE_MS = 250, PROGRAM_SAMPLES_UNTIL_MS = 9000;
 
 const HZ = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim());
 const bootMs = Number(/btime (\d+)/.exec(readFileSync('/proc/stat', 'utf8'))[1]) * 1000;
@@ -41,6 +48,18 @@ async function pssMiB(pid) {
   return kb / 1024;
 }
 
+// PSS samples [ms since start, MiB] until `done(elapsed)` says enough.
+async function samplePss(pid, start, done) {
+  const out = [];
+  for (;;) {
+    const t = Date.now() - start;
+    out.push([t, await pssMiB(pid)]);
+    if (await done(t)) return out;
+    await sleep(SAMPLE_MS);
+  }
+}
+const nearest = (samples, t) => samples.reduce((a, b) => (Math.abs(b[0] - t) < Math.abs(a[0] - t) ? b : a))[1];
+
 const median = (a) => { const s = [...a].sort((x, y) => x - y); const n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 
 // A household like a real one: two persons, the first shown at start.
@@ -52,19 +71,43 @@ const DOC = {
   settings: { lastPerson: 'p-anna' },
 };
 
-async function programRound(driver) {
-  const w = await openWindow(driver, { document: DOC, size: null });
+const stop = async (p) => {
+  if (p.exitCode !== null || p.signalCode !== null) return;
+  const gone = new Promise((r) => p.once('exit', r));
+  p.kill('SIGTERM');
+  await Promise.race([gone, sleep(5000).then(() => p.kill('SIGKILL'))]);
+};
+
+async function post(base, path, body) {
+  const res = await fetch(base + path, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+  const json = await res.json();
+  if (!res.ok) throw new Error(`${path}: ${res.status} ${JSON.stringify(json.value)}`);
+  return json.value;
+}
+
+async function programRound(env, file) {
+  const inspector = await freePort();
+  const p = spawn(program, ['--automation', '-data', file], {
+    env: { ...env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspector}` }, stdio: 'ignore',
+  });
+  let driver;
   try {
-    const start = startedAt(w.program);
-    // Installed at once after the session opens; the heading may already be there.
-    const drawn = await w.evaluateAsync(`const done = arguments[arguments.length - 1];
-      const frame = () => requestAnimationFrame(() => requestAnimationFrame(() => done(Date.now())));
-      const seen = () => document.querySelector('#main h1, #main h2');
-      if (seen()) frame(); else new MutationObserver((_, o) => { if (seen()) { o.disconnect(); frame(); } }).observe(document, { subtree: true, childList: true });`);
-    await sleep(3000);
-    return { ms: drawn - start, pss: await pssMiB(w.program) };
+    const start = startedAt(p.pid);
+    const samples = await samplePss(p.pid, start, (t) => t >= PROGRAM_SAMPLES_UNTIL_MS);
+    const port = await freePort();
+    driver = spawn(DRIVER, [`--port=${port}`, `--target=127.0.0.1:${inspector}`], { env, stdio: 'ignore' });
+    const base = `http://127.0.0.1:${port}`;
+    await until('the driver', async () => (await fetch(base + '/status')).ok);
+    const { sessionId } = await post(base, '/session', { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {} } } });
+    const drawn = await until('the page\'s mark', () => post(base, `/session/${sessionId}/execute/sync`, {
+      script: 'const m = performance.getEntriesByName("first-page-drawn")[0]; return m ? performance.timeOrigin + m.startTime : 0;', args: [],
+    }));
+    await fetch(`${base}/session/${sessionId}`, { method: 'DELETE' }).catch(() => {});
+    if (drawn - start + SETTLE_MS > PROGRAM_SAMPLES_UNTIL_MS) throw new Error(`drawn only after ${drawn - start} ms: the machine is too busy`);
+    return { ms: drawn - start, pss: nearest(samples, drawn - start + SETTLE_MS) };
   } finally {
-    await w.close();
+    if (driver) await stop(driver);
+    await stop(p);
   }
 }
 
@@ -74,29 +117,33 @@ async function bareRound(bin, env) {
   p.stdout.on('data', (d) => { out += d; });
   try {
     const start = startedAt(p.pid);
-    const drawn = await until('the bare window', async () => Number((/drawn (\d+)/.exec(out) || [])[1]), 30000);
-    await sleep(3000);
-    return { ms: drawn - start, pss: await pssMiB(p.pid) };
+    const drawnAt = () => Number((/drawn (\d+)/.exec(out) || [])[1]) || 0;
+    const samples = await samplePss(p.pid, start, (t) => {
+      if (t > 30000) throw new Error('the bare window drew nothing in 30 s');
+      return drawnAt() && t >= drawnAt() - start + SETTLE_MS;
+    });
+    const drawn = drawnAt();
+    return { ms: drawn - start, pss: nearest(samples, drawn - start + SETTLE_MS) };
   } finally {
-    p.kill('SIGTERM');
-    await new Promise((r) => p.once('exit', r));
+    await stop(p);
   }
 }
 
 const dir = await mkdtemp(join(tmpdir(), 'fs-bare-'));
 const bin = join(dir, 'bare_window');
+const file = join(dir, 'daten.json');
 execFileSync('sh', ['-c', `cc -O2 -o ${bin} ${join(root, 'bench/bare_window.c')} $(pkg-config --cflags --libs webkit2gtk-4.1)`]);
-const driver = await startDriver();
+const env = { ...process.env, XDG_RUNTIME_DIR: dir, NO_AT_BRIDGE: '1' };
 const prog = [], bare = [];
 try {
   // Alternating rounds so that the machine's load falls on both alike.
   for (let i = 0; i < rounds; i++) {
-    bare.push(await bareRound(bin, driver.env));
-    prog.push(await programRound(driver));
+    await writeFile(file, docText(DOC));
+    bare.push(await bareRound(bin, env));
+    prog.push(await programRound(env, file));
     console.log(`round ${i + 1}: window ${prog[i].ms.toFixed(0)} ms ${prog[i].pss.toFixed(0)} MiB, bare ${bare[i].ms.toFixed(0)} ms ${bare[i].pss.toFixed(0)} MiB`);
   }
 } finally {
-  await driver.stop();
   await rm(dir, { recursive: true, force: true });
 }
 const row = (name, f, unit) => {
@@ -105,5 +152,5 @@ const row = (name, f, unit) => {
 };
 console.log(`\nmedians of ${rounds} rounds, load average ${readFileSync('/proc/loadavg', 'utf8').split(' ')[0]}`);
 console.log('| figure | window | bare window | ratio |\n| --- | --- | --- | --- |');
-row('start → first drawn page', (r) => r.ms, 'ms');
+row('start → first drawn person page', (r) => r.ms, 'ms');
 row('PSS, process and WebKit processes', (r) => r.pss, 'MiB');

@@ -224,3 +224,59 @@ describe('theme and colours', () => {
     } finally { await s.close(); }
   });
 });
+
+describe('the start', () => {
+  const visibility = (page) => page.$eval('#app', (e) => getComputedStyle(e).visibility);
+  const starting = (page) => page.evaluate(() => document.documentElement.classList.contains('starting'));
+
+  // The document's answer is held back until the test lets it go.
+  async function heldStart(document) {
+    let release;
+    const held = new Promise((r) => { release = r; });
+    const s = await openPage(browser, {
+      document,
+      waitReady: false,
+      beforeLoad: (page) => page.route('**/api/data', async (route) => {
+        if (route.request().method() === 'GET') await held;
+        return route.continue();
+      }),
+    });
+    return { s, release };
+  }
+
+  const cases = [
+    ['a household', { persons: [ANNA, BEN], settings: { lastPerson: BEN.id } }, () => '#personName'],
+    ['a broken data file', '{"version":1,"persons":[', () => '.error-screen'],
+  ];
+  for (const [name, document, shown] of cases) {
+    it(`keeps the frame unpainted until the first drawing, then shows it at once: ${name}`, async () => {
+      const { s, release } = await heldStart(document);
+      try {
+        const { page } = s;
+        await page.waitForFunction(() => document.readyState === 'complete');
+        assert.equal(await starting(page), true);
+        // The 3 s fallback may already have shown it on a very slow machine.
+        if (await page.evaluate(() => performance.now() < 2500)) assert.equal(await visibility(page), 'hidden');
+        release();
+        await page.waitForSelector(shown(), { state: 'attached' });
+        // Shown with the first drawing, not only by the late fallback.
+        assert.equal(await starting(page), false);
+        assert.equal(await visibility(page), 'visible');
+        const marks = await page.evaluate(() => performance.getEntriesByName('first-page-drawn').length);
+        if (typeof document !== 'string') await page.waitForFunction(() => performance.getEntriesByName('first-page-drawn').length === 1);
+        else assert.equal(marks, 0, 'a failed start draws no person page');
+      } finally { release(); await s.close(); }
+    });
+  }
+
+  it('loads the English dictionary only for an English start', async () => {
+    for (const [lang, has, heading] of [['de', false, 'Körpermaße'], ['en', true, 'Body measurements']]) {
+      const s = await openPage(browser, { document: { persons: [ANNA], settings: { lang } } });
+      try {
+        assert.equal(await s.page.evaluate(() => typeof window.I18N_EN === 'object'), has, lang);
+        assert.match(await s.page.textContent('#tab-measures'), new RegExp(heading), lang);
+        assert.deepEqual(s.errors, []);
+      } finally { await s.close(); }
+    }
+  });
+});

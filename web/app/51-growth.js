@@ -81,12 +81,12 @@ function gcSummary(geo, sizeWord, id) {
   const n = geo.dots.length;
   const first = geo.dots[0].date;
   const last = geo.dots[n - 1].date;
-  const pieces = [`<span>${n === 1 ? '1 Messung' : `${n} Messungen`}</span>`];
-  if (n > 1) pieces.push(`<span>${esc(gcMonthYear(first))} bis ${esc(gcMonthYear(last))}</span>`);
+  const pieces = [`<span class="gc-piece">${n === 1 ? '1 Messung' : `${n} Messungen`}</span>`];
+  if (n > 1) pieces.push(`<span class="gc-piece">${esc(gcMonthYear(first))} bis ${esc(gcMonthYear(last))}</span>`);
   const f = geo.forecast;
   if (f) {
-    pieces.push(`<span>Prognose ${esc(gcMonthYear(f.date))}: ≈ ${esc(gcNum(f.value))} cm</span>`);
-    if (f.band) pieces.push(`<span>${esc(sizeWord)} ${esc(f.band)}</span>`);
+    pieces.push(`<span class="gc-piece">Prognose ${esc(gcMonthYear(f.date))}: ≈ ${esc(gcNum(f.value))} cm</span>`);
+    if (f.band) pieces.push(`<span class="gc-piece">${esc(sizeWord)} ${esc(f.band)}</span>`);
   }
   return `<p class="gc-summary" id="${esc(id)}">${pieces.join('<span> · </span>')}</p>`;
 }

@@ -35,7 +35,7 @@ function renderBackupList(list) {
   if (!list.length) return '<p class="muted backups-empty">Noch keine Sicherungen vorhanden.</p>';
   const rows = list.map((g, i) => `<li class="backup-row">
       <span class="backup-text" id="bkText${i}"><span class="backup-when">${esc(backupWhen(g))}</span>
-        <span class="backup-meta">${esc(BACKUP_KINDS[g.kind] || '')} · ${esc(backupPersons(g))}</span></span>
+        <span class="backup-meta"><span>${esc(BACKUP_KINDS[g.kind] || '')}</span> · <span>${esc(backupPersons(g))}</span></span></span>
       <button type="button" class="btn btn-small backup-restore" data-backup="${esc(g.name)}" aria-describedby="bkText${i}">Wiederherstellen</button>
     </li>`).join('');
   return `<ul class="backup-list">${rows}</ul>`;

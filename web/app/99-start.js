@@ -11,9 +11,26 @@ async function fetchInfo() {
 function startLanguage() {
   pageLang = data.settings.lang === 'en' ? 'en' : 'de';
   const i18n = root.I18N;
-  if (i18n && typeof i18n.setLang === 'function') i18n.setLang(pageLang, root.I18N_EN);
+  // German needs no dictionary: building its tables would only cost start-up time and memory.
+  if (i18n && typeof i18n.setLang === 'function') i18n.setLang(pageLang, pageLang === 'en' ? root.I18N_EN : null);
   if (typeof S.setDecimal === 'function') S.setDecimal(pageLang === 'en' ? '.' : ',');
   if (i18n && typeof i18n.start === 'function') i18n.start();
+}
+
+// A page script that only some starts need, loaded once.
+function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const el = document.createElement('script');
+    el.src = src;
+    el.onload = resolve;
+    el.onerror = () => reject(new Error(src + ' konnte nicht geladen werden'));
+    document.head.appendChild(el);
+  });
+}
+
+// The frame is hidden until the first drawing (app.css, "starting").
+function showFrame() {
+  document.documentElement.classList.remove('starting');
 }
 
 async function init() {
@@ -31,16 +48,24 @@ async function init() {
   const failure = await loadP;
   if (failure) {
     renderError(failure.message || String(failure));
+    showFrame();
     return;
   }
 
+  // A German start does without the English dictionary, one of the page's largest scripts.
+  if (data.settings.lang === 'en' && !root.I18N_EN) {
+    await loadScript('i18n-en.js').catch((e) => console.error(e.message));
+  }
   startLanguage();
   const last = data.settings.lastPerson;
   ui.sel = data.persons.some((p) => p.id === last) ? last
     : data.persons.length ? data.persons[0].id : null;
   applyTheme();
   render();
+  showFrame();
   setState('Bereit', 'ok');
+  // The start's end as a user sees it, for start-up figures: the frame after the first drawing.
+  root.requestAnimationFrame(() => root.requestAnimationFrame(() => root.performance.mark('first-page-drawn')));
 
   try {
     const info = await fetchInfo();
