@@ -12,7 +12,7 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 // A headless window preloads the address bar's popups as WebUI pages: two more renderers for
 // every browser context, which the tests never show and which cost about a second per opened
 // page on two cores. Chromium keeps only the last --disable-features switch, so this one repeats
-// the list that playwright-core (1.61) passes.
+// the list that playwright-core (1.61) passes, its Edge-only entries aside.
 const PLAYWRIGHT_DISABLED_FEATURES = ['AvoidUnnecessaryBeforeUnloadCheckSync', 'BoundaryEventDispatchTracksNodeRemoval',
   'DestroyProfileOnBrowserClose', 'DialMediaRouteProvider', 'GlobalMediaControls', 'HttpsUpgrades', 'LensOverlay',
   'MediaRouter', 'PaintHolding', 'ThirdPartyStoragePartitioning', 'Translate', 'AutoDeElevate', 'RenderDocument',
