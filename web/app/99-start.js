@@ -11,13 +11,12 @@ async function fetchInfo() {
 function startLanguage() {
   pageLang = data.settings.lang === 'en' ? 'en' : 'de';
   const i18n = root.I18N;
-  // German needs no dictionary: building its tables would only cost start-up time and memory.
-  if (i18n && typeof i18n.setLang === 'function') i18n.setLang(pageLang, pageLang === 'en' ? root.I18N_EN : null);
+  if (i18n && typeof i18n.setLang === 'function') i18n.setLang(pageLang, root.I18N_EN);
   if (typeof S.setDecimal === 'function') S.setDecimal(pageLang === 'en' ? '.' : ',');
   if (i18n && typeof i18n.start === 'function') i18n.start();
 }
 
-// A page script that only some starts need, loaded once.
+// Loads a page script that only some starts need.
 function loadScript(src) {
   return new Promise((resolve, reject) => {
     const el = document.createElement('script');
