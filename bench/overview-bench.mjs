@@ -7,15 +7,12 @@
 //
 //   node bench/overview-bench.mjs [runs] [lang]     (default 50, "de"; prints a Markdown table)
 import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
+import { FULL_MEASURES } from './lib/full-measures.mjs';
 
 const runs = Number(process.argv[2] || 50);
 const lang = process.argv[3] === 'en' ? 'en' : 'de';
 
-const MEASURES = {
-  koerpergroesse: 168, gewicht: 62, hals: 34, schulter: 40, brust: 92, unterbrust: 76, taille: 74, armlaenge: 60,
-  oberarm: 28, rueckenlaenge: 42, huefte: 100, innenbein: 78, leibhoehe: 26, oberschenkel: 56, wade: 36,
-  fussLinks: 24.5, fussRechts: 24.3, fussBreite: 9.4, kopf: 56, hand: 19, handgelenk: 15, ringfinger: 54,
-};
+const MEASURES = FULL_MEASURES;
 
 function person() {
   const measuredAt = {};
