@@ -269,6 +269,24 @@ describe('the start', () => {
     });
   }
 
+  it('names the Segoe faces on Windows only; elsewhere the system font alone', async () => {
+    const WINDOWS = 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0.0.0 Safari/537.36 Edg/130.0.0.0';
+    const LINUX = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15';
+    const cases = [
+      ['Windows', WINDOWS, /^"Segoe UI Variable Text", "Segoe UI", system-ui/, /^"Segoe UI Variable Display", "Segoe UI", system-ui/],
+      ['Linux', LINUX, /^system-ui, sans-serif$/, /^system-ui, sans-serif$/],
+    ];
+    for (const [name, userAgent, text, head] of cases) {
+      const s = await openPage(browser, { document: { persons: [ANNA] }, userAgent });
+      try {
+        const fonts = await s.page.evaluate(() => [document.body, document.querySelector('#personName')]
+          .map((e) => getComputedStyle(e).fontFamily));
+        assert.match(fonts[0], text, name);
+        assert.match(fonts[1], head, name);
+      } finally { await s.close(); }
+    }
+  });
+
   it('loads the English dictionary only for an English start', async () => {
     for (const [lang, has, heading] of [['de', false, 'Körpermaße'], ['en', true, 'Body measurements']]) {
       const s = await openPage(browser, { document: { persons: [ANNA], settings: { lang } } });

@@ -36,10 +36,10 @@ export function docText({ persons = [], settings = {}, ...rest } = {}) {
 // and opens its page. Options: viewport, colorScheme, beforeLoad(page) to install routes.
 // Answers { prog, context, page, puts, data(), close() }; `puts` collects { at, body } of
 // every PUT /api/data the page sends, `at` in ms of the test's clock.
-export async function openPage(browser, { document, args, viewport = { width: 1200, height: 800 }, colorScheme = 'light', beforeLoad, waitReady = true } = {}) {
+export async function openPage(browser, { document, args, viewport = { width: 1200, height: 800 }, colorScheme = 'light', userAgent, beforeLoad, waitReady = true } = {}) {
   const text = document === undefined || typeof document === 'string' ? document : docText(document);
   const prog = await startProgram({ document: text, args });
-  const context = await browser.newContext({ viewport, colorScheme });
+  const context = await browser.newContext({ viewport, colorScheme, ...(userAgent ? { userAgent } : {}) });
   const page = await context.newPage();
   const puts = [];
   const errors = [];
