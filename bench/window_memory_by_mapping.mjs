@@ -4,6 +4,7 @@
 // other WebKit programs on the machine do not change the split.
 // Usage (after `bash scripts/build.sh`; needs libwebkit2gtk-4.1-dev for the peer):
 //   xvfb-run -a dbus-run-session -- node bench/window_memory_by_mapping.mjs
+// FS_PROGRAM names another build of the program.
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -12,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { childrenOf, docText, sleep } from '../tests/gui/lib/webdriver.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const program = process.env.FS_PROGRAM || join(root, 'build/fadenschachtel');
 const SETTLE_MS = 8000;
 
 async function tree(pid) {
@@ -31,7 +33,7 @@ async function residentByMapping(pid) {
     for (const line of smaps.split('\n')) {
       const m = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
       if (m) {
-        const file = m[1] === '' ? '[anon]' : m[1].startsWith(root) ? '(the program)' : m[1].replace(/^\/SYSV.*/, '[X shared memory]');
+        const file = m[1] === '' ? '[anon]' : m[1].startsWith(root) || m[1] === program ? '(the program)' : m[1].replace(/^\/SYSV.*/, '[X shared memory]');
         name = `${kind}: ${file}`;
         continue;
       }
@@ -67,7 +69,7 @@ try {
   }));
   const env = { ...process.env, XDG_RUNTIME_DIR: dir, NO_AT_BRIDGE: '1' };
   const a = await measure(bare, [], env);
-  const b = await measure(join(root, 'build/fadenschachtel'), ['-data', file], env);
+  const b = await measure(program, ['-data', file], env);
   const mib = (k) => (k / 1024).toFixed(1);
   const rows = [...new Set([...Object.keys(a), ...Object.keys(b)])]
     .map((k) => [k, (b[k] || 0) - (a[k] || 0), a[k] || 0, b[k] || 0])
