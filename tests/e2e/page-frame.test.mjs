@@ -269,6 +269,22 @@ describe('the start', () => {
     });
   }
 
+  it('asks the host for its information and the document once each, the requests sent from the head', async () => {
+    const asked = [];
+    const s = await openPage(browser, {
+      document: { persons: [ANNA] },
+      beforeLoad: (page) => page.on('request', (r) => {
+        const path = new URL(r.url()).pathname;
+        if (path.startsWith('/api/')) asked.push(`${r.method()} ${path}`);
+      }),
+    });
+    try {
+      assert.deepEqual(asked.sort(), ['GET /api/data', 'GET /api/info']);
+      assert.equal(await s.page.evaluate(() => 'fsEarly' in window), false, 'the start took the early requests over');
+      assert.equal(await s.page.textContent('#dataPath'), s.prog.dataPath);
+    } finally { await s.close(); }
+  });
+
   it('names the Segoe faces on Windows only; elsewhere the system font alone', async () => {
     const WINDOWS = 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0.0.0 Safari/537.36 Edg/130.0.0.0';
     const LINUX = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15';

@@ -66,8 +66,9 @@ function documentProblem(doc) {
 }
 
 // Fetches and checks the document; throws an Error whose message is shown on the error screen.
-async function loadDocument() {
-  const res = await api('/api/data', { cache: 'no-store' });
+// `started`: the request, if already sent.
+async function loadDocument(started) {
+  const res = await (started || api('/api/data', { cache: 'no-store' }));
   const text = await res.text();
   if (!res.ok) throw new Error(text.trim() || `HTTP ${res.status}`);
   const doc = JSON.parse(text);

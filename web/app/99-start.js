@@ -1,9 +1,10 @@
 // The start, in the order the page depends on: host information, the document, the language
-// (before anything is drawn), the selection, the theme, the first drawing, the data path.
+// (before anything is drawn), the selection, the data path, the theme, the first drawing.
 // This part stays last: it closes the closure that 00-core.js opens.
 
-async function fetchInfo() {
-  const res = await api('/api/info', { cache: 'no-store' });
+// `started`: the request, if already sent.
+async function fetchInfo(started) {
+  const res = await (started || api('/api/info', { cache: 'no-store' }));
   if (!res.ok) throw new Error('HTTP ' + res.status);
   return res.json();
 }
@@ -33,9 +34,12 @@ function showFrame() {
 }
 
 async function init() {
-  // Both requests go out at once; their answers are taken in the start's order.
-  const infoP = fetchInfo();
-  const loadP = loadDocument().then(() => null, (e) => e);
+  // Both requests went out with the page's head (index.html), or go out now; their answers are
+  // taken in the start's order.
+  const early = root.fsEarly || {};
+  delete root.fsEarly;
+  const infoP = fetchInfo(early.info);
+  const loadP = loadDocument(early.data).then(() => null, (e) => e);
   try {
     appInfo = await infoP;
     shell = (appInfo && typeof appInfo.shell === 'string' && appInfo.shell) || 'browser';
@@ -59,24 +63,21 @@ async function init() {
   const last = data.settings.lastPerson;
   ui.sel = data.persons.some((p) => p.id === last) ? last
     : data.persons.length ? data.persons[0].id : null;
+  showDataPath();
   applyTheme();
   render();
   showFrame();
   setState('Bereit', 'ok');
   // The start's end as a user sees it, for start-up figures: the frame after the first drawing.
   root.requestAnimationFrame(() => root.requestAnimationFrame(() => root.performance.mark('first-page-drawn')));
+}
 
-  try {
-    const info = await fetchInfo();
-    appInfo = info;
-    if (typeof info.dataPath === 'string' && info.dataPath) {
-      const el = $('#dataPath');
-      el.textContent = info.dataPath;
-      el.title = 'Datendatei: ' + info.dataPath;
-    }
-  } catch (e) {
-    // The path line is a convenience; without it the page works the same.
-  }
+function showDataPath() {
+  const path = appInfo && typeof appInfo.dataPath === 'string' ? appInfo.dataPath : '';
+  if (!path) return;
+  const el = $('#dataPath');
+  el.textContent = path;
+  el.title = 'Datendatei: ' + path;
 }
 
 attachHandlers();
