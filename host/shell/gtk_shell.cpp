@@ -123,22 +123,7 @@ class gtkShell final : public shell, public shellContext {
   void setIcons(std::span<const EmbeddedFile> pngs) override {
     std::vector<std::string_view> images;
     for (const auto& f : pngs) images.push_back(f.data);
-    dispatch([this, images] {
-      if (!window_) return;
-      GList* list = nullptr;
-      for (auto bytes : images) {
-        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-        if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
-            gdk_pixbuf_loader_close(loader, nullptr)) {
-          if (GdkPixbuf* p = gdk_pixbuf_loader_get_pixbuf(loader)) list = g_list_append(list, g_object_ref(p));
-        } else {
-          gdk_pixbuf_loader_close(loader, nullptr);
-        }
-        g_object_unref(loader);
-      }
-      if (list) gtk_window_set_icon_list(window_, list);
-      g_list_free_full(list, g_object_unref);
-    });
+    dispatch([this, images] { applyIcons(images); });
   }
 
  private:
@@ -181,7 +166,30 @@ class gtkShell final : public shell, public shellContext {
     webkit_web_view_load_uri(view_, o_.url.c_str());
   }
 
-  // Size, minimum, background and the close veto; maximised before it is first shown.
+  // Setting icons makes GTK draw the whole window again, and with the web view that is a
+  // window-sized copy held in X shared memory: so an unchanged set is not set again. The page-ready
+  // passes then find the program's icons already there, set before the window was first shown.
+  void applyIcons(const std::vector<std::string_view>& images) {
+    if (!window_ || images == iconsSet_) return;
+    GList* list = nullptr;
+    for (auto bytes : images) {
+      GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+      if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
+          gdk_pixbuf_loader_close(loader, nullptr)) {
+        if (GdkPixbuf* p = gdk_pixbuf_loader_get_pixbuf(loader)) list = g_list_append(list, g_object_ref(p));
+      } else {
+        gdk_pixbuf_loader_close(loader, nullptr);
+      }
+      g_object_unref(loader);
+    }
+    if (list) {
+      gtk_window_set_icon_list(window_, list);
+      iconsSet_ = images;
+    }
+    g_list_free_full(list, g_object_unref);
+  }
+
+  // Size, minimum, background, icons and the close veto; maximised before it is first shown.
   void setUpWindow() {
     gtk_window_set_title(window_, o_.title.c_str());
     gtk_window_set_default_size(window_, o_.width, o_.height);
@@ -198,6 +206,11 @@ class gtkShell final : public shell, public shellContext {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
     if (o_.maximized) gtk_window_maximize(window_);
+    // The program's icon is the window's own from the start, so a window manager sees it when it
+    // first maps the window.
+    std::vector<std::string_view> icons;
+    for (const auto& f : iconFiles()) icons.push_back(f.data);
+    applyIcons(icons);
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
   }
@@ -364,6 +377,7 @@ class gtkShell final : public shell, public shellContext {
   bool loaded_ = false;
   bool automationViewGiven_ = false;
   std::vector<std::string> queued_;
+  std::vector<std::string_view> iconsSet_;  // the images of the icons the window has
 };
 
 }  // namespace

@@ -59,15 +59,15 @@ async function exitWithin(p, ms) {
   try { return await Promise.race([p.exited, t]); } finally { clearTimeout(timer); }
 }
 
-// Starts the window and waits until its page has loaded: the page-ready callback (load finished)
-// is what sets the window icons. That the host's start script handed the page its session shows
-// in the close test: the page's POST of /api/quit, which carries the session header from the
-// page's session storage, ends the program.
+// Starts the window. That the host's start script handed the page its session shows in the close
+// test: the page's POST of /api/quit, which carries the session header from the page's session
+// storage, ends the program.
 async function openWindow(dir) {
   const p = launch(dir);
   const [id] = await until('the window', async () => (await windows()).length === 1 && windows());
-  await until('the icons set at page ready', async () => (await x11('icons', id)) !== '');
-  return { p, id };
+  // A window manager reads the icons when it maps the window: they are there from the first sight.
+  const icons = await x11('icons', id);
+  return { p, id, icons };
 }
 
 describe('the window', () => {
@@ -79,13 +79,12 @@ describe('the window', () => {
     probe.stdin.end();
   });
 
-  it('opens, loads the page and carries the icons 16 to 256 pixels', async () => {
+  it('carries the icons 16 to 256 pixels from its first showing, and keeps them after the page\'s load', async () => {
     const w = await openWindow(dir);
     current = w.p;
-    const sizes = (await x11('icons', w.id)).split(' ');
-    assert.deepEqual([...sizes].sort(), [...ICON_SIZES].sort());
-    // The second icon pass 1.5 s after the load leaves the same set.
-    await sleep(1700);
+    assert.deepEqual(w.icons.split(' ').sort(), [...ICON_SIZES].sort());
+    // The icon passes at the page's load (within about a second) and 1.5 s later leave the same set.
+    await sleep(4000);
     assert.deepEqual((await x11('icons', w.id)).split(' ').sort(), [...ICON_SIZES].sort());
     w.p.proc.kill('SIGTERM');
     await exitWithin(w.p, 15000);
