@@ -5,11 +5,12 @@
 // Start-up: from the process's start (its start time in /proc) to the frame after the first
 // drawing of the person page, as the page itself marks it ("first-page-drawn"), against the
 // bare window's frame after its page's load. Memory: PSS of the process and all its
-// descendants (the WebKit processes) 3 s after that frame, for both alike (sampled every
-// 250 ms from the start, the sample nearest that moment taken).
+// descendants (the WebKit processes), read once, MEASURE_AT_MS after the start, for both alike.
+// Nothing reads the processes while they start: reading their memory takes the kernel's lock on
+// each process's mappings, which a starting process needs for every new mapping.
 // The program runs with --automation and WebKit's inspector server, but WebKitWebDriver is
-// attached only after the samples, to fetch the page's mark: so neither figure carries the
-// driver's session set-up.
+// attached only after the memory is read, to fetch the page's mark: so neither figure carries
+// the driver's session set-up.
 import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -21,7 +22,8 @@ import { DRIVER, childrenOf, docText, freePort, sleep, until } from '../tests/gu
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const program = process.env.FS_PROGRAM || join(root, 'build/fadenschachtel');
 const rounds = Number(process.argv[2] || 5);
-const SETTLE_MS = 3000, SAMPLE_MS = 250, PROGRAM_SAMPLES_UNTIL_MS = 9000;
+// Well after either window has drawn (about 1 s), when the start's work has settled.
+const MEASURE_AT_MS = 4500;
 
 const HZ = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim());
 const bootMs = Number(/btime (\d+)/.exec(readFileSync('/proc/stat', 'utf8'))[1]) * 1000;
@@ -48,17 +50,11 @@ async function pssMiB(pid) {
   return kb / 1024;
 }
 
-// PSS samples [ms since start, MiB] until `done(elapsed)` says enough.
-async function samplePss(pid, start, done) {
-  const out = [];
-  for (;;) {
-    const t = Date.now() - start;
-    out.push([t, await pssMiB(pid)]);
-    if (await done(t)) return out;
-    await sleep(SAMPLE_MS);
-  }
+// Waits until `ms` after the process's start, then reads its PSS.
+async function pssAt(pid, start, ms) {
+  await sleep(start + ms - Date.now());
+  return pssMiB(pid);
 }
-const nearest = (samples, t) => samples.reduce((a, b) => (Math.abs(b[0] - t) < Math.abs(a[0] - t) ? b : a))[1];
 
 const median = (a) => { const s = [...a].sort((x, y) => x - y); const n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 
@@ -93,7 +89,7 @@ async function programRound(env, file) {
   let driver;
   try {
     const start = startedAt(p.pid);
-    const samples = await samplePss(p.pid, start, (t) => t >= PROGRAM_SAMPLES_UNTIL_MS);
+    const pss = await pssAt(p.pid, start, MEASURE_AT_MS);
     const port = await freePort();
     driver = spawn(DRIVER, [`--port=${port}`, `--target=127.0.0.1:${inspector}`], { env, stdio: 'ignore' });
     const base = `http://127.0.0.1:${port}`;
@@ -103,8 +99,8 @@ async function programRound(env, file) {
       script: 'const m = performance.getEntriesByName("first-page-drawn")[0]; return m ? performance.timeOrigin + m.startTime : 0;', args: [],
     }));
     await fetch(`${base}/session/${sessionId}`, { method: 'DELETE' }).catch(() => {});
-    if (drawn - start + SETTLE_MS > PROGRAM_SAMPLES_UNTIL_MS) throw new Error(`drawn only after ${drawn - start} ms: the machine is too busy`);
-    return { ms: drawn - start, pss: nearest(samples, drawn - start + SETTLE_MS) };
+    if (drawn - start > MEASURE_AT_MS - 1000) throw new Error(`drawn only after ${drawn - start} ms: the machine is too busy`);
+    return { ms: drawn - start, pss };
   } finally {
     if (driver) await stop(driver);
     await stop(p);
@@ -117,13 +113,10 @@ async function bareRound(bin, env) {
   p.stdout.on('data', (d) => { out += d; });
   try {
     const start = startedAt(p.pid);
-    const drawnAt = () => Number((/drawn (\d+)/.exec(out) || [])[1]) || 0;
-    const samples = await samplePss(p.pid, start, (t) => {
-      if (t > 30000) throw new Error('the bare window drew nothing in 30 s');
-      return drawnAt() && t >= drawnAt() - start + SETTLE_MS;
-    });
-    const drawn = drawnAt();
-    return { ms: drawn - start, pss: nearest(samples, drawn - start + SETTLE_MS) };
+    const pss = await pssAt(p.pid, start, MEASURE_AT_MS);
+    const drawn = Number((/drawn (\d+)/.exec(out) || [])[1]) || 0;
+    if (!drawn || drawn - start > MEASURE_AT_MS - 1000) throw new Error('the bare window did not draw in time: the machine is too busy');
+    return { ms: drawn - start, pss };
   } finally {
     await stop(p);
   }
