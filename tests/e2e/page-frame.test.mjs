@@ -285,6 +285,21 @@ describe('the start', () => {
     } finally { await s.close(); }
   });
 
+  it('loads the dummy, the QR code and the help topics only when a screen first needs them', async () => {
+    const s = await openPage(browser, { document: { persons: [ANNA] } });
+    try {
+      const { page } = s;
+      const loaded = () => page.evaluate(() => [typeof window.Mannequin, typeof window.QR, typeof window.HELP]);
+      assert.deepEqual(await loaded(), ['undefined', 'undefined', 'undefined']);
+      await page.click('#tab-measures');
+      await page.waitForSelector('#mqArea canvas');
+      await page.keyboard.press('F1');
+      await page.waitForSelector('.help-page .help-topic');
+      assert.deepEqual(await loaded(), ['function', 'undefined', 'object']);
+      assert.deepEqual(s.errors, []);
+    } finally { await s.close(); }
+  });
+
   it('names the Segoe faces on Windows only; elsewhere the system font alone', async () => {
     const WINDOWS = 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0.0.0 Safari/537.36 Edg/130.0.0.0';
     const LINUX = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15';

@@ -189,7 +189,10 @@ describe('in English', () => {
 
   it('leaves a German word in an English body as written: the engine never touches the page', async () => {
     const { page } = s;
-    // Words the dictionary translates ("Übersicht" → "Overview"), put where the engine would see them.
+    // Words the dictionary translates ("Übersicht" → "Overview"), put where the engine would see them;
+    // the topics load with the first opening of help.
+    await pressF1(page);
+    await page.click('[data-act="help-back"]');
     await page.evaluate(() => {
       window.HELP[0].body.en += '<p id="probe">Übersicht</p>';
       window.HELP[0].title.en = 'Hilfe';

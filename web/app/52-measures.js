@@ -190,7 +190,12 @@ function fitSideCol() {
 // The mannequin area gets the one mannequin: made the first time, moved there afterwards.
 function placeMannequin(p) {
   const area = $('#mqArea');
-  if (!area || typeof root.Mannequin !== 'function') { ui.mq = null; return; }
+  if (!area) { ui.mq = null; return; }
+  if (typeof root.Mannequin !== 'function') {
+    ui.mq = null;
+    needScript('mannequin.js').then(mannequinArrived, (e) => console.error(e.message));
+    return;
+  }
   if (!mqBox) {
     mqBox = document.createElement('div');
     mqBox.className = 'mq-box';
@@ -206,6 +211,14 @@ function placeMannequin(p) {
   ui.mq = mqObj;
   mqObj.setBody(p.kind, p.measures);
   mqObj.resize();
+}
+
+// The dummy's script has loaded: into the measures tab, if that still shows its help column.
+function mannequinArrived() {
+  const p = person();
+  if (!p || !$('#mqArea') || ui.helperMode === 'garment') return;
+  placeMannequin(p);
+  if (ui.helpKey) showHelp(p, ui.helpKey);
 }
 
 // ---- field behaviour ---------------------------------------------------------------------------

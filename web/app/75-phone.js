@@ -194,6 +194,7 @@ function shareAddress(share, ip) {
 }
 
 function phoneQr(share, ip) {
+  if (!root.QR) return '<div class="phone-qr-empty">Der QR-Code kann nicht gezeigt werden.</div>';
   try {
     return root.QR.toSvg(shareAddress(share, ip), { size: PHONE_QR_SIZE });
   } catch (e) {
@@ -260,11 +261,13 @@ function startCountdown(expires) {
 async function sendToPhone() {
   let share = null;
   let error = '';
+  const qrScript = needScript('qr.js').catch((e) => console.error(e.message));
   try {
     share = await postShare(mobileFileName(), buildMobileHtml(true));
   } catch (e) {
     error = e && e.message ? e.message : String(e);
   }
+  await qrScript;
   const canShare = !!shareFile();
   const closing = modal({
     title: 'Aufs Handy',

@@ -31,7 +31,13 @@ function helpContext() {
   return HELP_FOR_TAB[ui.tab] || 'start';
 }
 
+// The topics (help.js) load the first time help is opened.
 function openHelp(id) {
+  if (Array.isArray(root.HELP)) showHelpPage(id);
+  else needScript('help.js').catch((e) => console.error(e.message)).then(() => showHelpPage(id));
+}
+
+function showHelpPage(id) {
   if (ui.page !== 'help') ui.prevPage = ui.page;
   ui.page = 'help';
   ui.helpId = helpTopic(id) ? id : 'start';

@@ -28,6 +28,16 @@ function loadScript(src) {
   });
 }
 
+// The scripts of the dummy, the QR code and the help topics, which the first drawing does not
+// need: each loads the first time its screen asks for it. A failed load is tried again next time.
+const laterScripts = new Map();
+function needScript(src) {
+  if (!laterScripts.has(src)) {
+    laterScripts.set(src, loadScript(src).catch((e) => { laterScripts.delete(src); throw e; }));
+  }
+  return laterScripts.get(src);
+}
+
 // The frame is hidden until the first drawing (app.css, "starting").
 function showFrame() {
   document.documentElement.classList.remove('starting');
