@@ -48,10 +48,13 @@ const tab = (id) => ({ name: id, open: `document.querySelector("#tab-${id}").cli
   ready: `return document.querySelector("#tab-${id}").getAttribute("aria-selected") === "true" && !!document.querySelector("#tabPanel").firstElementChild` });
 // The screens that exist: the person page's overview and its tabs, the person dialog, a child's
 // overview with the growth chart, the settings dialog scrolled to its backups, the list page and
-// the help page. `show` runs once the screen is ready.
+// the help page (the dummy's script loads with the measures tab's first opening). `show` runs once
+// the screen is ready; `settle` waits that many ms more.
 const SCREENS = [
   { name: 'person', open: null },
-  { name: 'measures', open: 'document.querySelector("#tab-measures").click(); return true;', ready: 'return !!document.querySelector(".measures input[data-measure]")' },
+  { name: 'measures', open: 'document.querySelector("#tab-measures").click(); return true;', ready: 'return !!document.querySelector(".measures input[data-measure]") && !!document.querySelector("#mqArea canvas")',
+    // The dummy's first WebGL picture takes WebKit's software path a moment.
+    settle: 800 },
   tab('sizes'),
   tab('brands'),
   tab('convert'),
@@ -97,6 +100,7 @@ describe('screenshots of the real window', { skip: !haveDriver && 'webkit2gtk-dr
             await w.waitFor(s.name, s.ready);
           }
           if (s.show) await w.evaluate(s.show);
+          if (s.settle) await w.evaluateAsync(`setTimeout(arguments[0], ${s.settle})`);
           // The status line as it rests, not "Ungespeichert …" of the change just made.
           await w.waitFor('the document saved', SAVED);
           await w.evaluateAsync('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))');
