@@ -13,11 +13,10 @@
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
-import { FULL_MEASURES } from './lib/full-measures.mjs';
+import { FULL_MEASURES as MEASURES } from './lib/full-measures.mjs';
 
 const runs = Number(process.argv[2] || 15);
 
-const MEASURES = FULL_MEASURES;
 const KEYS = Object.keys(MEASURES);
 const CATS = ['Oberteile', 'Hosen', 'Jeans', 'Kleider', 'Jacken', 'Schuhe', 'Unterwäsche', 'Sport', 'Sonstiges'];
 

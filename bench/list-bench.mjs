@@ -9,12 +9,11 @@
 //
 //   node bench/list-bench.mjs [runs] [lang]     (default 50, "de"; prints a Markdown table)
 import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
-import { FULL_MEASURES } from './lib/full-measures.mjs';
+import { FULL_MEASURES as MEASURES } from './lib/full-measures.mjs';
 
 const runs = Number(process.argv[2] || 50);
 const lang = process.argv[3] === 'en' ? 'en' : 'de';
 
-const MEASURES = FULL_MEASURES;
 const KINDS = ['damen', 'herren', 'kinder'];
 const COLORS = ['#c2552d', '#2f6f9f', '#6b4fa1', '#2f7d4f', '#b0306a', '#a77a12', '#227a7a', '#5b6470'];
 

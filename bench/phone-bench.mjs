@@ -6,12 +6,11 @@
 //
 //   node bench/phone-bench.mjs [runs] [lang]     (default 50, "de"; prints a Markdown table)
 import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
-import { FULL_MEASURES } from './lib/full-measures.mjs';
+import { FULL_MEASURES as MEASURES } from './lib/full-measures.mjs';
 
 const runs = Number(process.argv[2] || 50);
 const lang = process.argv[3] === 'en' ? 'en' : 'de';
 
-const MEASURES = FULL_MEASURES;
 const KINDS = ['damen', 'herren', 'kinder'];
 
 function person(i) {

@@ -28,6 +28,12 @@ void dispatch(std::function<void()> f) {
       new std::function<void()>(std::move(f)), [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
 }
 
+std::vector<std::string_view> imagesOf(std::span<const EmbeddedFile> files) {
+  std::vector<std::string_view> out;
+  for (const auto& f : files) out.push_back(f.data);
+  return out;
+}
+
 void logLine(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
@@ -121,9 +127,7 @@ class gtkShell final : public shell, public shellContext {
   }
 
   void setIcons(std::span<const EmbeddedFile> pngs) override {
-    std::vector<std::string_view> images;
-    for (const auto& f : pngs) images.push_back(f.data);
-    dispatch([this, images] { applyIcons(images); });
+    dispatch([this, images = imagesOf(pngs)] { applyIcons(images); });
   }
 
  private:
@@ -208,9 +212,7 @@ class gtkShell final : public shell, public shellContext {
     if (o_.maximized) gtk_window_maximize(window_);
     // The program's icon is the window's own from the start, so a window manager sees it when it
     // first maps the window.
-    std::vector<std::string_view> icons;
-    for (const auto& f : iconFiles()) icons.push_back(f.data);
-    applyIcons(icons);
+    applyIcons(imagesOf(iconFiles()));
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
   }
