@@ -25,6 +25,12 @@ describe('sidebar', () => {
       assert.equal(await page.textContent('#personName'), 'Anna');
       await page.fill('#personSearch', '');
       assert.deepEqual(await sidebarNames(page), ['Ben', 'Cara', 'Anna']);
+      // The field's own clear button, drawn by the page, sits at its right end and clears it.
+      await page.fill('#personSearch', 'xyz');
+      const box = await page.locator('#personSearch').boundingBox();
+      await page.mouse.click(box.x + box.width - 16, box.y + box.height / 2);
+      assert.equal(await page.inputValue('#personSearch'), '');
+      assert.deepEqual(await sidebarNames(page), ['Ben', 'Cara', 'Anna']);
     } finally { await s.close(); }
   });
 

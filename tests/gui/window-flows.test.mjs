@@ -56,6 +56,25 @@ describe('the main flows in the real window', { skip: !haveDriver && 'webkit2gtk
     }
   });
 
+  it('the sidebar search filters by name, and its clear button (drawn by the page) clears it', async () => {
+    const w = await openWindow(driver, { document: { persons: [ANNA, { id: 'p-ben', name: 'Ben', kind: 'herren', color: '#2f6f9f' }] } });
+    try {
+      const names = 'return [...document.querySelectorAll("#personList .person-name")].map((e) => e.textContent.trim())';
+      const search = await w.css('#personSearch');
+      await w.type(search, 'be');
+      await w.waitFor('the filtered list', `${names}.join() === "Ben"`);
+      // A real pointer click 16 px in from the field's right end, where the button sits.
+      const width = await w.evaluate('return document.querySelector("#personSearch").getBoundingClientRect().width');
+      await w.call('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+        { type: 'pointerMove', origin: search, x: Math.round(width / 2) - 16, y: 0 },
+        { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }] });
+      await w.waitFor('the whole list again', `${names}.length === 2`);
+      assert.equal(await w.evaluate('return document.querySelector("#personSearch").value'), '');
+    } finally {
+      await w.close();
+    }
+  });
+
   it('converts the size card into the chosen region, and keeps the region in the file', async () => {
     const w = await openWindow(driver, { document: { persons: [{ ...ANNA, sizes: { oberteil: 38 } }] } });
     try {
