@@ -119,7 +119,8 @@ function brandTable(list, editable, p) {
     <tbody>${list.map((b) => brandRow(b, editable, p)).join('')}</tbody></table></div>`;
 }
 
-const deCollator = new Intl.Collator('de');
+let collator = null;
+const deCollator = { compare: (a, b) => (collator ||= new Intl.Collator('de')).compare(a, b) };
 
 function filteredBrands(p) {
   const q = ui.brandFilter.toLowerCase();
