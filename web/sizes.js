@@ -288,10 +288,16 @@
   }
 
   // Deep-freezes the exported tables so that a caller cannot change them for everyone.
+  // Only objects are visited: most table entries are numbers, and a call for each of them made
+  // this the hottest code of the page's start.
   function freeze(o) {
-    if (o && typeof o === 'object' && !Object.isFrozen(o)) {
+    if (!Object.isFrozen(o)) {
       Object.freeze(o);
-      Object.keys(o).forEach(function (k) { freeze(o[k]); });
+      var keys = Object.keys(o);
+      for (var i = 0; i < keys.length; i++) {
+        var v = o[keys[i]];
+        if (v !== null && typeof v === 'object') freeze(v);
+      }
     }
     return o;
   }

@@ -23,9 +23,8 @@ function lumOf(rgb) {
   return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2];
 }
 
-function contrastOf(a, b) {
-  const la = lumOf(hexRgb(a));
-  const lb = lumOf(hexRgb(b));
+// WCAG contrast ratio of two relative luminances.
+function ratioOf(la, lb) {
   return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
 }
 
@@ -38,14 +37,16 @@ function mixRgb(rgb, targets, p) {
   return rgb.map((v, i) => Math.floor(v + (targets[i] - v) * p + 0.5));
 }
 
-function mixHex(h, t, p) {
-  return toHex(mixRgb(hexRgb(h), [t, t, t], p));
-}
-
+// The colour moved toward black or white in 2 % steps until it reaches the target contrast on
+// every background. The search stays in numbers: it runs for each person colour at the start.
 function ensureContrast(color, backgrounds, target, toward) {
+  const rgb = hexRgb(color);
+  const ends = [toward, toward, toward];
+  const bgLums = backgrounds.map((bg) => lumOf(hexRgb(bg)));
   for (let k = 0; k <= 100; k += 2) {
-    const cand = mixHex(color, toward, k / 100);
-    if (backgrounds.every((bg) => contrastOf(cand, bg) >= target)) return cand;
+    const cand = mixRgb(rgb, ends, k / 100);
+    const l = lumOf(cand);
+    if (bgLums.every((lb) => ratioOf(l, lb) >= target)) return toHex(cand);
   }
   return toward === 255 ? '#ffffff' : '#000000';
 }
