@@ -70,14 +70,35 @@
     return n % 2 === 1;
   }
 
+  // For each position of `src`, the index of the backslash whose escape covers it, or -1. An
+  // escape may span several characters (\u2013, \x41, \u{1F9F5}, \cJ).
+  function escapeStarts(src) {
+    var at = [];
+    for (var i = 0; i < src.length; i++) {
+      if (src[i] !== '\\') { at.push(-1); continue; }
+      var end = i + 1;
+      var kind = src[i + 1];
+      if (kind === 'u' && src[i + 2] === '{') end = Math.max(i + 1, src.indexOf('}', i));
+      else if (kind === 'u') end = i + 5;
+      else if (kind === 'x') end = i + 3;
+      else if (kind === 'c') end = i + 2;
+      end = Math.min(end, src.length - 1);
+      for (var k = i; k <= end; k++) at.push(i);
+      i = end;
+    }
+    return at;
+  }
+
   function literalSuffix(src) {
     var out = '';
+    var esc = escapeStarts(src);
     for (var i = src.length - 2; i >= 1; i--) {
       var c = src[i];
-      if (escapedAt(src, i)) {
-        if (/[A-Za-z0-9]/.test(c)) break;
+      if (esc[i] >= 0) {
+        // Only an escaped sign stands for itself: \. or \/, not \d or \u2013.
+        if (esc[i] !== i - 1 || /[A-Za-z0-9]/.test(c)) break;
         i--;
-      } else if (SPECIAL.indexOf(c) >= 0 || c === '\\') {
+      } else if (SPECIAL.indexOf(c) >= 0) {
         break;
       }
       out = c + out;

@@ -146,6 +146,11 @@ describe('rules', () => {
     [/^x👟?$/u, 'x'],
     [/^Stand (\d[^·]*)$/, 'Stand 09/03/2024'],
     ['^Schuh \\d+$', 'Schuh 39'],
+    // Escapes of several characters at the end (the program carries its scripts escaped so).
+    [/^(\d+) Monate alt \u2013 nachmessen$/, '5 Monate alt – nachmessen'],
+    [/^Größe \x41$/, 'Größe A'],
+    [/^Faden \u{1F9F5}$/u, 'Faden 🧵'],
+    [/^a\\\u2026$/, 'a\\…'],
   ];
   for (const [re, text] of matching) {
     it(`does not pass over ${re} for "${text}"`, () => {
