@@ -1,6 +1,7 @@
 // Start-up: parse the command line, open the store, wire the host services, the page API and
 // the page server together, run the window shell until the window has closed, and end the run
 // in its shutdown order.
+#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -63,6 +64,11 @@ struct HostRun {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Each of the host's threads (page server, its pool, the timers) would get a malloc arena of
+  // its own, together almost 1 MiB of the window's memory for a few requests a minute.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ParseOutcome parsed = parseCommandLine(args);
   if (!parsed.run) {
