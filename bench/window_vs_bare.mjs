@@ -134,16 +134,17 @@ try {
     await writeFile(file, docText(DOC));
     bare.push(await bareRound(bin, env));
     prog.push(await programRound(env, file));
-    console.log(`round ${i + 1}: window ${prog[i].ms.toFixed(0)} ms ${prog[i].pss.toFixed(0)} MiB, bare ${bare[i].ms.toFixed(0)} ms ${bare[i].pss.toFixed(0)} MiB`);
+    console.log(`round ${i + 1}: window ${prog[i].ms.toFixed(0)} ms ${prog[i].pss.toFixed(1)} MiB, bare ${bare[i].ms.toFixed(0)} ms ${bare[i].pss.toFixed(1)} MiB`);
   }
 } finally {
   await rm(dir, { recursive: true, force: true });
 }
-const row = (name, f, unit) => {
+// Memory in tenths of a MiB and the ratio to three places: the goal is a ratio of 1.1.
+const row = (name, f, unit, places) => {
   const a = median(prog.map(f)), b = median(bare.map(f));
-  console.log(`| ${name} | ${a.toFixed(0)} ${unit} | ${b.toFixed(0)} ${unit} | ${(a / b).toFixed(2)} × |`);
+  console.log(`| ${name} | ${a.toFixed(places)} ${unit} | ${b.toFixed(places)} ${unit} | ${(a / b).toFixed(3)} × |`);
 };
 console.log(`\nmedians of ${rounds} rounds, load average ${readFileSync('/proc/loadavg', 'utf8').split(' ')[0]}`);
 console.log('| figure | window | bare window | ratio |\n| --- | --- | --- | --- |');
-row('start → first drawn person page', (r) => r.ms, 'ms');
-row('PSS, process and WebKit processes', (r) => r.pss, 'MiB');
+row('start → first drawn person page', (r) => r.ms, 'ms', 0);
+row('PSS, process and WebKit processes', (r) => r.pss, 'MiB', 1);
