@@ -119,8 +119,9 @@ function brandTable(list, editable, p) {
     <tbody>${list.map((b) => brandRow(b, editable, p)).join('')}</tbody></table></div>`;
 }
 
-let collator = null;
-const deCollator = { compare: (a, b) => (collator ||= new Intl.Collator('de')).compare(a, b) };
+// Made at the first sort: the collator loads ICU's collation data, which the start does not need.
+let germanCollator = null;
+const deCollator = { compare: (a, b) => (germanCollator ||= new Intl.Collator('de')).compare(a, b) };
 
 function filteredBrands(p) {
   const q = ui.brandFilter.toLowerCase();
