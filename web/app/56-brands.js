@@ -121,7 +121,12 @@ function brandTable(list, editable, p) {
 
 // Made at the first sort: the collator loads ICU's collation data, which the start does not need.
 let germanCollator = null;
-const deCollator = { compare: (a, b) => (germanCollator ||= new Intl.Collator('de')).compare(a, b) };
+const deCollator = {
+  compare(a, b) {
+    if (!germanCollator) germanCollator = new Intl.Collator('de');
+    return germanCollator.compare(a, b);
+  },
+};
 
 function filteredBrands(p) {
   const q = ui.brandFilter.toLowerCase();
