@@ -64,12 +64,6 @@
     return out;
   }
 
-  function escapedAt(src, i) {
-    var n = 0;
-    while (i - 1 - n >= 0 && src[i - 1 - n] === '\\') n++;
-    return n % 2 === 1;
-  }
-
   // For each position of `src`, the index of the backslash whose escape covers it, or -1. An
   // escape may span several characters (\u2013, \x41, \u{1F9F5}, \cJ).
   function escapeStarts(src) {
@@ -89,9 +83,9 @@
     return at;
   }
 
-  function literalSuffix(src) {
+  // `esc` is escapeStarts(src).
+  function literalSuffix(src, esc) {
     var out = '';
-    var esc = escapeStarts(src);
     for (var i = src.length - 2; i >= 1; i--) {
       var c = src[i];
       if (esc[i] >= 0) {
@@ -119,8 +113,9 @@
       // Case-blind, multi-line or alternative expressions get no shortcut.
       var plain = !/[im]/.test(re.flags) && src.indexOf('|') < 0;
       var prefix = plain && src[0] === '^' ? literalPrefix(src) : '';
-      var suffix = plain && src[0] === '^' && src[src.length - 1] === '$' && !escapedAt(src, src.length - 1)
-        ? literalSuffix(src) : '';
+      var esc = escapeStarts(src);
+      var suffix = plain && src[0] === '^' && src[src.length - 1] === '$' && esc[src.length - 1] < 0
+        ? literalSuffix(src, esc) : '';
       out.push({ re: re, rep: rep, prefix: prefix, suffix: suffix });
     }
     return out;
