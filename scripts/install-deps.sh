@@ -30,8 +30,9 @@ if [[ $mode != --run ]]; then
     chromium zbar-tools librsvg2-bin fiu-utils poppler-utils
     # window tests: virtual display, session bus, an X11 probe, the WebKit driver
     xvfb xauth dbus dbus-x11 python3 python3-xlib webkit2gtk-driver
-    # install test: desktop entry and AppStream validators, the .deb's library dependencies
-    desktop-file-utils appstream dpkg-dev file
+    # install test: desktop entry and AppStream validators, the .deb's library dependencies,
+    # the package's lint and the manual page's rendering
+    desktop-file-utils appstream dpkg-dev file lintian man-db
   )
   # Debian's own nodejs (18) runs the page tests; a newer node already on the machine is fine.
   command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -1,16 +1,19 @@
 // The program installed as a Linux desktop program: `cmake --install` into a temporary prefix
-// lays out the executable, desktop entry, hicolor icons and AppStream metainfo; the desktop and
-// AppStream validators accept them; `cpack -G DEB` builds a .deb with the library dependencies
-// and those files; and the installed program keeps its data in the user's data folder when it
-// cannot write beside itself. Needs build/ built (scripts/test.sh does that first).
+// lays out the executable, desktop entry, hicolor icons, AppStream metainfo, manual page,
+// copyright file and changelog; the desktop and AppStream validators accept them, and the manual
+// page says what `-h` says; `cpack -G DEB` builds a .deb with the library dependencies and those
+// files that lintian accepts without an error or a warning; and the installed program keeps its
+// data in the user's data folder when it cannot write beside itself. Needs build/ built
+// (scripts/test.sh does that first).
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
-import { access, chmod, chown, constants, mkdir, mkdtemp, open, readdir, readFile, rm, stat } from 'node:fs/promises';
+import { access, chmod, chown, constants, mkdir, mkdtemp, open, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gunzipSync } from 'node:zlib';
 
 const run = promisify(execFile);
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -28,6 +31,10 @@ const installedFiles = [
   `share/metainfo/${APP_ID}.metainfo.xml`,
   `share/icons/hicolor/scalable/apps/${APP_ID}.svg`,
   ...iconSizes.map((px) => `share/icons/hicolor/${px}x${px}/apps/${APP_ID}.png`),
+  'share/man/man1/fadenschachtel.1.gz',
+  'share/doc/fadenschachtel/copyright',
+  'share/doc/fadenschachtel/changelog.gz',
+  'share/lintian/overrides/fadenschachtel',
 ];
 
 async function pngSize(path) {
@@ -66,6 +73,61 @@ async function startAndStop(argv, env) {
 }
 
 const exists = (p) => access(p).then(() => true, () => false);
+
+// ---- the manual page against the usage listing ---------------------------------------------
+
+// Plain text of a piece of roff: font changes dropped, the escapes the page uses resolved.
+function deroff(text) {
+  return text
+    .replace(/\\f(\[[^\]]*\]|\(..|.)/g, '')
+    .replace(/\\\(lq|\\\(rq/g, '"')
+    .replace(/\\\(en/g, '–')
+    .replace(/\\-/g, '-')
+    .replace(/\\&/g, '')
+    .replace(/\\e/g, '\\');
+}
+
+// A font macro line (.B, .BI, .BR, .RI …) as the words it prints: its arguments run together.
+function macroText(line) {
+  const args = [...line.replace(/^\.\w+\s*/, '').matchAll(/"((?:[^"]|"")*)"|(\S+)/g)].map((m) => m[1] ?? m[2]);
+  return deroff(args.join(''));
+}
+
+// The lines of one section (.SH NAME up to the next .SH), comment lines left out.
+function section(roff, name) {
+  const lines = roff.split('\n').filter((l) => !l.startsWith('.\\"'));
+  const start = lines.findIndex((l) => l === `.SH ${name}` || l === `.SH "${name}"`);
+  assert.ok(start >= 0, `the manual page has no section ${name}`);
+  const end = lines.findIndex((l, i) => i > start && l.startsWith('.SH'));
+  return lines.slice(start + 1, end < 0 ? undefined : end);
+}
+
+// The options of a manual page: for each .TP item its tag ("-port Zahl") and the first
+// paragraph of its text, which must be the usage listing's help text.
+function manOptions(roff) {
+  const items = [];
+  let item = null;
+  let tagNext = false;
+  for (const line of section(roff, 'OPTIONEN')) {
+    if (line === '.TP') {
+      item = null;
+      tagNext = true;
+    } else if (tagNext) {
+      item = { tag: line.startsWith('.') ? macroText(line) : deroff(line), text: [], open: true };
+      items.push(item);
+      tagNext = false;
+    } else if (item?.open) {
+      if (line.startsWith('.')) item.open = false;
+      else item.text.push(deroff(line));
+    }
+  }
+  return items.map(({ tag, text }) => ({ tag, text: text.join(' ') }));
+}
+
+// The usage listing of -h: "  -name Value" lines, each with its help text on the next line.
+function usageOptions(usage) {
+  return [...usage.matchAll(/^ {2}(-\S+(?: \S+)?)\n {8}(.+)$/gm)].map((m) => ({ tag: m[1], text: m[2] }));
+}
 
 describe('install', () => {
   let dir, prefix;
@@ -115,18 +177,52 @@ describe('install', () => {
     await run('appstreamcli', ['validate', '--no-net', join(prefix, `share/metainfo/${APP_ID}.metainfo.xml`)]);
   });
 
-  it('builds a .deb with the library dependencies and the installed files', async () => {
+  it('installs a manual page that says what -h says, and man renders it without a warning', async () => {
+    const page = join(prefix, 'share/man/man1/fadenschachtel.1.gz');
+    const roff = gunzipSync(await readFile(page)).toString('utf8');
+    // -h prints the usage listing on the error stream and ends with status 0.
+    const usage = (await run(join(prefix, 'bin/fadenschachtel'), ['-h'])).stderr;
+    const listed = usageOptions(usage);
+    assert.ok(listed.length >= 5, `the usage listing was not read:\n${usage}`);
+
+    // Each option with its value's name, in the listing's order, and its help text word for word;
+    // -h itself, which the listing leaves out, as well.
+    const documented = manOptions(roff);
+    assert.deepEqual(documented.filter((o) => o.tag !== '-h, -help'), listed);
+    assert.ok(documented.some((o) => o.tag === '-h, -help'), 'the manual page names -h and -help');
+    const synopsis = section(roff, 'ÜBERSICHT').map((l) => (l.startsWith('.') ? macroText(l) : deroff(l))).join(' ');
+    assert.equal(`Aufruf: ${synopsis}`, usage.split('\n')[0]);
+    for (const name of ['BEZEICHNUNG', 'BESCHREIBUNG', 'EXIT-STATUS', 'UMGEBUNG', 'DATEIEN']) {
+      assert.ok(section(roff, name).some((l) => l.trim()), `section ${name} is empty`);
+    }
+    for (const status of ['0', '1', '2']) {
+      assert.ok(section(roff, 'EXIT-STATUS').includes(`.B ${status}`), `exit status ${status} is described`);
+    }
+    assert.match(roff.split('\n').find((l) => l.startsWith('.TH')), new RegExp(`"Fadenschachtel ${VERSION.replace(/\./g, '\\.')}"`));
+
+    // The command lintian runs on every manual page; any line on its error stream is a finding.
+    const man = await run('man', ['--warnings', '-E', 'UTF-8', '-l', '-Tutf8', '-Z', page], { env: { ...process.env, LC_ALL: 'C.UTF-8' } });
+    assert.equal(man.stderr, '');
+  });
+
+  // One .deb for the checks of its contents and for lintian.
+  let debBuilt;
+  const buildDeb = () => (debBuilt ??= (async () => {
     const out = join(dir, 'deb');
     await run('cpack', ['-G', 'DEB', '-B', out, '--config', join(build, 'CPackConfig.cmake')], { cwd: build });
     const debs = (await readdir(out)).filter((n) => n.endsWith('.deb'));
     assert.deepEqual(debs, [`fadenschachtel_${VERSION}_amd64.deb`]);
-    const deb = join(out, debs[0]);
+    return join(out, debs[0]);
+  })());
+
+  it('builds a .deb with the library dependencies and the installed files', async () => {
+    const deb = await buildDeb();
 
     const field = async (name) => (await run('dpkg-deb', ['-f', deb, name])).stdout.trim();
     assert.equal(await field('Package'), 'fadenschachtel');
     assert.equal(await field('Version'), VERSION);
     assert.equal(await field('Section'), 'utils');
-    assert.notEqual(await field('Maintainer'), '');
+    assert.match(await field('Maintainer'), /^\S.* <[^\s@<>]+@fadenschachtel\.de>$/, 'a name and an address at the program\'s domain');
     assert.match(await field('Description'), /^family clothing sizes.*\n .+/s, 'summary and long description');
     // Names from the executable's libraries (dpkg-shlibdeps) and the Mesa drivers WebKit loads.
     const depends = (await field('Depends')).split(/,\s*/).map((d) => d.split(' ')[0]);
@@ -144,6 +240,27 @@ describe('install', () => {
     }
     assert.equal(files.get('usr/bin/fadenschachtel'), '-rwxr-xr-x');
     assert.equal(files.get(`usr/share/applications/${APP_ID}.desktop`), '-rw-r--r--');
+    assert.equal(files.get('usr/share/man/man1/fadenschachtel.1.gz'), '-rw-r--r--');
+
+    // The changelog's latest entry is this version, so a new version cannot ship without one.
+    const unpacked = join(dir, 'unpacked');
+    await run('dpkg-deb', ['-x', deb, unpacked]);
+    const changelog = join(dir, 'changelog');
+    await writeFile(changelog, gunzipSync(await readFile(join(unpacked, 'usr/share/doc/fadenschachtel/changelog.gz'))));
+    assert.equal((await run('dpkg-parsechangelog', ['-l', changelog, '-S', 'Version'])).stdout.trim(), VERSION);
+    assert.equal((await run('dpkg-parsechangelog', ['-l', changelog, '-S', 'Maintainer'])).stdout.trim(), await field('Maintainer'));
+    const copyright = await readFile(join(unpacked, 'usr/share/doc/fadenschachtel/copyright'), 'utf8');
+    assert.match(copyright, /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/\n/);
+  });
+
+  it('passes lintian without an error or a warning', async (t) => {
+    const deb = await buildDeb();
+    // Info tags and overridden ones (packaging/lintian) are shown in the test's output but do not
+    // fail it.
+    const r = await run('lintian', ['--fail-on', 'error,warning', '--display-info', '--show-overrides', '--tag-display-limit', '0', deb])
+      .catch((e) => assert.fail(`lintian failed (status ${e.code}):\n${e.stdout}${e.stderr}`));
+    for (const line of r.stdout.split('\n').filter(Boolean)) t.diagnostic(line);
+    assert.doesNotMatch(r.stdout, /^[EW]: /m);
   });
 
   // An installed program cannot write beside itself, so its data goes to the XDG data folder;
