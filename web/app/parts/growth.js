@@ -4,7 +4,9 @@
 // (growth-chart.js); this file draws it. The overview's growth card and the size passport call
 // `growthChartHtml(p)`.
 
-const GC = root.GrowthChart || null;
+import { esc, fmtDate, fmtNum, today } from '../core/format.js';
+import { GrowthChart as GC, Sizes as S } from '../core/libs.js';
+
 const GC_W = 480;
 const GC_H = 230;
 
@@ -109,7 +111,7 @@ const GC_PANELS = {
     id: 'height', key: 'koerpergroesse', title: 'Körpergröße (cm) und Konfektionsgrößen',
     label: 'Diagramm: Körpergröße über die Zeit', caption: 'Körpergröße: Messungen und Prognose',
     head: 'Gr.', sizeWord: 'Größe', sizeHead: 'Größe',
-    bands: () => GC.clothingBands(S.kinderGroessen || []),
+    bands: () => GC.clothingBands(S.kinderGroessen),
   },
   foot: {
     id: 'foot', title: 'Fußlänge (cm) und Schuhgrößen', label: 'Diagramm: Fußlänge über die Zeit',
@@ -120,8 +122,8 @@ const GC_PANELS = {
 };
 
 // The chart of a child (nothing for adults and without any dated height or foot length).
-function growthChartHtml(p) {
-  if (!GC || !p || p.kind !== 'kinder') return '';
+export function growthChartHtml(p) {
+  if (!p || p.kind !== 'kinder') return '';
   const g = S.growth(p, today()) || {};
   const height = gcPanel(p, GC_PANELS.height, g.height && g.height.rate);
   const foot = gcPanel(p, { ...GC_PANELS.foot, key: growthFootKey(p) }, g.foot && g.foot.rate);
@@ -130,3 +132,5 @@ function growthChartHtml(p) {
     <ul class="gc-legend" aria-hidden="true"><li><span class="gc-key gc-key-dot"></span>gemessen</li><li><span class="gc-key gc-key-fc"></span>Prognose (12 Monate)</li>` +
     '<li><span class="gc-key gc-key-today"></span>heute</li><li><span class="gc-key gc-key-band"></span>Größenbereiche</li></ul></div>';
 }
+
+

@@ -3,6 +3,13 @@
 // welcome screen's "Nur umrechnen". Its state lives in `ui.conv` for the page's lifetime, shared by
 // all persons; the document is only read.
 
+import { $ } from '../core/dom.js';
+import { changed } from '../core/events.js';
+import { esc, fmtNum, parseNum, showNum } from '../core/format.js';
+import { Sizes as S } from '../core/libs.js';
+import { KINDS, ui } from '../core/state.js';
+import { bandOptions, isSet, region, regionMatch } from '../size-groups.js';
+
 const CONV_CATS = [
   { id: 'damen', icon: '👗', label: 'Konfektion Damen' },
   { id: 'herren', icon: '🧥', label: 'Konfektion Herren' },
@@ -135,7 +142,7 @@ const CONV_ROWS = {
   handschuh: (b, p) => S.glove(b, gloveKind(p)),
 };
 
-function computeConv(c, p) {
+export function computeConv(c, p) {
   const d = convDefaults(p);
   if (c === 'jeans') {
     const w = convNum(convRaw('jeansW', d.jeansW));
@@ -187,7 +194,7 @@ function renderConvInputs(c, p) {
   }
   if (c === 'bh') {
     const bands = bandOptions().map((b) => [b, String(b)]);
-    const cups = (S.cupsDE || []).map((x) => [x, x]);
+    const cups = S.cupsDE.map((x) => [x, x]);
     const ub = ui.conv.ub || '';
     const br = ui.conv.br || '';
     return `<div class="conv-fields">${convSelect('convBand', 'braBand', 'Band (DE)', bands, convRaw('braBand', d.braBand))}` +
@@ -355,8 +362,9 @@ function refocus(sel) {
   if (el) el.focus({ preventScroll: true });
 }
 
-registerScreen('convert', {
-  tab: true,
+export const screen = {
+  id: 'convert',
+  label: 'Umrechner',
   render: renderConvertPage,
   bind: bindConvert,
   actions: {
@@ -364,13 +372,13 @@ registerScreen('convert', {
       const c = el.dataset.cat;
       if (!CONV_CATS.some((x) => x.id === c)) return;
       ui.conv.cat = c;
-      render();
+      changed('view');
       refocus(`[data-act="conv-cat"][data-cat="${c}"]`);
     },
     'conv-all': () => {
       ui.conv.all = !ui.conv.all;
-      render();
+      changed('view');
       refocus('[data-act="conv-all"]');
     },
   },
-});
+};

@@ -1,76 +1,67 @@
-// The frame: the screen registry, the sidebar's person list, `render` with the welcome screen and
+// The frame: the table of screens, the sidebar's person list, `render` with the welcome screen and
 // the person page, the tab dispatch, the narrow-screen drawer, the one delegated click handler and
 // the keys.
 
-// ---- screen registry ---------------------------------------------------------------------------
+import { api } from './api.js';
+import { COLORS } from './core/colors.js';
+import { $, $$, scrollMainTop } from './core/dom.js';
+import { onChange } from './core/events.js';
+import { esc, fmtDate } from './core/format.js';
+import { LOGO, avatar } from './core/markup.js';
+import { modalOpen, toast } from './core/modal.js';
+import { lastUpdate, personSummary, staleList } from './core/person.js';
+import { KINDS, data, inDesktop, person, ui } from './core/state.js';
+import { about } from './dialogs/about.js';
+import { exportData, importData } from './dialogs/export-import.js';
+import { actions as phoneActions } from './dialogs/phone.js';
+import { openSettings } from './dialogs/settings.js';
+import { flush, markDirty, saveNow } from './document.js';
+import { actions as advisorActions } from './parts/advisor.js';
+import { actions as personActions, addPerson, editPerson } from './persons.js';
+import { quit } from './quit.js';
+import { screen as brands } from './screens/brands.js';
+import { screen as convert } from './screens/convert.js';
+import { openHelpHere, screen as help } from './screens/help.js';
+import { screen as list } from './screens/list.js';
+import { screen as measures } from './screens/measures.js';
+import { screen as overview } from './screens/overview.js';
+import { screen as sizes } from './screens/sizes.js';
+import { setAccent, toggleTheme } from './theme.js';
+
+// ---- screens -----------------------------------------------------------------------------------
 //
-// Every screen lives in its own file under web/app/ and joins the frame with one call made while
-// app.js loads:
+// Every screen is a module of its own under screens/ that exports its `screen`:
 //
-//   registerScreen('sizes', {
-//     tab: true,              // a tab of the person page ('overview', 'measures', 'sizes', …)
-//     page: false,            // or a page of its own drawn without a person ('list', 'help')
+//   export const screen = {
+//     id: 'sizes',
+//     label: 'Größen',        // a tab's label (tabs only)
 //     render(p) { … },        // markup of the screen for person p (null for a page or the converter without a person)
-//     bind(p) { … },          // listeners for what render inserted
+//     bind(p) { … },          // optional: listeners for what render inserted
 //     count(p) { … },         // optional: the tab's count badge
-//     actions: { 'act-name'(el, p, ev) { … } },   // `data-act` buttons, dispatched by the one click handler
-//     commands: { help(), export(), import(file), settings(), about(), quit() },  // footer and keys
 //     resize() { … },         // optional: runs on every window resize while the screen is shown
-//   });
+//     actions: { 'act-name'(el, p, ev) { … } },   // optional: `data-act` buttons, dispatched by the one click handler
+//   };
 //
-// Files are named by their place in the join: 40-persons.js, 50-overview.js, 52-measures.js,
-// 54-sizes.js, 56-brands.js, 60-convert.js, 70-list.js, 80-help.js, 85-settings.js. A screen that
-// is not there has no entry: its tab shows an empty panel and its buttons do nothing.
-// An action or command name may be registered once only; a second registration is a programming
-// error and throws while the page loads.
+// A new screen is one new module and its line in TABS or PAGES below.
 
-const SCREENS = new Map();
+// The person page's tabs, in their order.
+const TABS = [overview, measures, sizes, brands, convert];
+// The pages drawn without a person, by `ui.page`.
+const PAGES = { list, help };
+
+// Every `data-act` button's handler by name: the frame's own (below), those of the screens, and
+// those of the parts and dialogs the screens show. A name given twice is a programming error and
+// throws while the page loads.
 const ACTIONS = new Map();
-const COMMANDS = new Map();
-
-function registerScreen(id, def) {
-  if (SCREENS.has(id)) throw new Error('screen registered twice: ' + id);
-  SCREENS.set(id, def);
-  for (const [name, fn] of Object.entries(def.actions || {})) {
-    if (ACTIONS.has(name)) throw new Error('action registered twice: ' + name);
+function addActions(table) {
+  for (const [name, fn] of Object.entries(table || {})) {
+    if (ACTIONS.has(name)) throw new Error('action given twice: ' + name);
     ACTIONS.set(name, fn);
   }
-  for (const [name, fn] of Object.entries(def.commands || {})) {
-    if (COMMANDS.has(name)) throw new Error('command registered twice: ' + name);
-    COMMANDS.set(name, fn);
-  }
 }
-
-function screen(id) { return SCREENS.get(id) || null; }
-
-// Runs a command of whichever screen offers it; answers false when none does.
-function runCommand(name, ...args) {
-  const fn = COMMANDS.get(name);
-  if (!fn) return false;
-  fn(...args);
-  return true;
-}
-
-function hasCommand(name) { return COMMANDS.has(name); }
 
 // The screen drawn last, so that a window resize reaches it.
 let shownScreen = null;
-
-const LOGO = '<svg class="logo" viewBox="0 0 32 32" aria-hidden="true"><path d="M11 9.5V7a5 5 0 0 1 10 0v2.5" fill="none" stroke="currentColor" stroke-width="2.6"/>' +
-  '<rect x="3" y="9" width="26" height="20" rx="4" fill="currentColor"/><path d="M3 15.5h26" stroke="var(--surface)" stroke-width="2"/></svg>';
-
-const TABS = [
-  { id: 'overview', label: 'Übersicht' },
-  { id: 'measures', label: 'Körpermaße', count: (p) => Object.keys(p.measures).length },
-  // The sizes screen counts its size groups; without it only the extra sizes are known.
-  { id: 'sizes', label: 'Größen', count: (p) => p.sizes.extra.length },
-  { id: 'brands', label: 'Marken, Shops & Notizen', count: (p) => p.brands.length + p.shops.length },
-  { id: 'convert', label: 'Umrechner' },
-];
-
-function avatar(p, big) {
-  return `<span class="avatar${big ? ' big' : ''}" style="background:${esc(strongColor(p.color))}" aria-hidden="true">${esc(initials(p.name))}</span>`;
-}
 
 // ---- sidebar -----------------------------------------------------------------------------------
 
@@ -109,17 +100,18 @@ function renderSidebar() {
 
 // ---- main area ---------------------------------------------------------------------------------
 
-function render() {
+export function render() {
   renderSidebar();
   const p = person();
   const title = ui.page === 'list' ? 'Liste & Druck' : ui.page === 'help' ? 'Hilfe' : p ? p.name : 'Fadenschachtel';
   $('#mbarTitle').textContent = title;
   // The mannequin object lives on; only the measures tab may hold it.
-  if (ui.mq && (ui.page !== 'person' || currentTab() !== 'measures')) ui.mq = null;
+  if (ui.mq && (ui.page !== 'person' || currentTab() !== measures)) ui.mq = null;
   const main = $('#main');
-  if (ui.page === 'list' || ui.page === 'help') {
+  const page = PAGES[ui.page];
+  if (page) {
     setAccent(COLORS[0]);
-    drawScreen(main, ui.page, p, (html) => html);
+    drawScreen(main, page, p, (html) => html);
     return;
   }
   setAccent(p ? p.color : COLORS[0]);
@@ -127,22 +119,26 @@ function render() {
     renderWelcome(main);
     return;
   }
-  shownScreen = screen(currentTab());
-  main.innerHTML = renderPersonPage(p);
-  bindTab(p);
+  const sc = currentTab();
+  shownScreen = sc;
+  main.innerHTML = renderPersonPage(p, sc);
+  if (data.settings.lastPerson !== p.id) {
+    data.settings.lastPerson = p.id;
+    markDirty();
+  }
+  if (sc.bind) sc.bind(p);
 }
 
-// Draws a whole-page screen (or nothing when it is not there) into the main area.
-function drawScreen(main, id, p, wrap) {
-  const sc = screen(id);
+// Draws a screen on its own (a page, or the converter without a person) into the main area.
+function drawScreen(main, sc, p, wrap) {
   shownScreen = sc;
-  main.innerHTML = sc && sc.render ? wrap(sc.render(p) || '') : '';
-  if (sc && sc.bind) sc.bind(p);
+  main.innerHTML = wrap(sc.render(p));
+  if (sc.bind) sc.bind(p);
 }
 
 function renderWelcome(main) {
-  if (ui.tab === 'convert' && screen('convert')) {
-    drawScreen(main, 'convert', null, (html) => `<div class="page">${html}</div>`);
+  if (ui.tab === convert.id) {
+    drawScreen(main, convert, null, (html) => `<div class="page">${html}</div>`);
     return;
   }
   shownScreen = null;
@@ -155,26 +151,26 @@ function renderWelcome(main) {
     </div></div>`;
 }
 
-function renderError(message) {
+// The error screen of a start that cannot go on.
+export function renderError(message, title = 'Daten konnten nicht geladen werden') {
   $('#main').innerHTML = `<div class="page center-screen error-screen" role="alert">
-    <h1>Daten konnten nicht geladen werden</h1>
+    <h1>${esc(title)}</h1>
     <p class="error-text">${esc(message)}</p></div>`;
 }
 
-// The badge after a tab's label: the screen's own count when it has one, else the frame's.
+// The badge after a tab's label: the screen's count, if it keeps one.
 function tabCount(p, t) {
-  const sc = screen(t.id);
-  if (sc && sc.count) return sc.count(p);
   return t.count ? t.count(p) : 0;
 }
 
+// The screen of the tab shown: `ui.tab`'s, or the first one.
 function currentTab() {
-  return TABS.some((t) => t.id === ui.tab) ? ui.tab : 'overview';
+  return TABS.find((t) => t.id === ui.tab) || TABS[0];
 }
 
-function renderPersonPage(p) {
+function renderPersonPage(p, sc) {
   const fav = p.fav === true;
-  const tab = currentTab();
+  const tab = sc.id;
   const swatches = COLORS.map((c) =>
     `<button type="button" class="swatch" data-act="color" data-color="${c}" title="Farbe" aria-label="Farbe" aria-pressed="${c === p.color}" style="background:${c}"></button>`).join('');
   const tabs = TABS.map((t) => {
@@ -197,7 +193,7 @@ function renderPersonPage(p) {
       ${lastMeasuredHtml(p)}
     </div>
     <div class="tabs no-print" role="tablist" aria-label="${esc(p.name)}">${tabs}</div>
-    <section id="tabPanel" class="tab-panel" role="tabpanel" aria-labelledby="tab-${tab}">${renderTab(p)}</section>
+    <section id="tabPanel" class="tab-panel" role="tabpanel" aria-labelledby="tab-${tab}">${sc.render(p)}</section>
   </div>`;
 }
 
@@ -234,22 +230,6 @@ function refreshPersonHead(p) {
   line.insertAdjacentHTML('beforeend', lastMeasuredHtml(p));
 }
 
-// Each tab's screen is drawn by its registered render; a screen not present yet shows nothing.
-function renderTab(p) {
-  const sc = screen(currentTab());
-  return sc && sc.render ? sc.render(p) || '' : '';
-}
-
-function bindTab(p) {
-  if (data.settings.lastPerson !== p.id) {
-    data.settings.lastPerson = p.id;
-    markDirty();
-  }
-  const sc = screen(currentTab());
-  if (sc && sc.bind) sc.bind(p);
-}
-
-function scrollMainTop() { $('#main').scrollTop = 0; }
 
 // ---- drawer ------------------------------------------------------------------------------------
 
@@ -274,11 +254,9 @@ function closeNav() {
   btn.setAttribute('aria-label', 'Menü öffnen');
 }
 
-function narrow() { return root.matchMedia && root.matchMedia('(max-width: 760px)').matches; }
+function narrow() { return window.matchMedia && window.matchMedia('(max-width: 760px)').matches; }
 
 // ---- actions -----------------------------------------------------------------------------------
-
-function openHelpHere() { runCommand('help'); }
 
 function selectPerson(id) {
   ui.sel = id;
@@ -288,30 +266,30 @@ function selectPerson(id) {
   scrollMainTop();
 }
 
-// The frame's own actions; the screens register theirs in their files.
-registerScreen('frame', {
-  actions: {
-    tab: (el) => { ui.tab = el.dataset.tab; render(); },
-    color: (el, p) => {
-      if (!p) return;
-      p.color = el.dataset.color;
-      markDirty();
-      render();
-    },
-    region: (el) => {
-      data.settings.region = el.dataset.region;
-      markDirty();
-      render();
-    },
-    fav: (el, p) => {
-      if (!p) return;
-      p.fav = p.fav !== true;
-      markDirty();
-      render();
-      toast(p.fav ? 'Zu Favoriten hinzugefügt' : 'Aus Favoriten entfernt');
-    },
+// The frame's own actions.
+addActions({
+  tab: (el) => { ui.tab = el.dataset.tab; render(); },
+  color: (el, p) => {
+    if (!p) return;
+    p.color = el.dataset.color;
+    markDirty();
+    render();
+  },
+  region: (el) => {
+    data.settings.region = el.dataset.region;
+    markDirty();
+    render();
+  },
+  fav: (el, p) => {
+    if (!p) return;
+    p.fav = p.fav !== true;
+    markDirty();
+    render();
+    toast(p.fav ? 'Zu Favoriten hinzugefügt' : 'Aus Favoriten entfernt');
   },
 });
+for (const table of [personActions, advisorActions, phoneActions]) addActions(table);
+for (const sc of [...TABS, ...Object.values(PAGES)]) addActions(sc.actions);
 
 function onClickCapture(e) {
   if (!inDesktop()) return;
@@ -337,10 +315,7 @@ function onClick(e) {
     return;
   }
   const actEl = t.closest('[data-act]');
-  if (!actEl || actEl.closest('#modal')) {
-    pickKind(t);
-    return;
-  }
+  if (!actEl || actEl.closest('#modal')) return;
   const fn = ACTIONS.get(actEl.dataset.act);
   if (fn) fn(actEl, person(), e);
 }
@@ -388,8 +363,14 @@ function toggleFullScreen() {
   }
 }
 
-// The fixed handlers, attached once before the start.
-function attachHandlers() {
+// The fixed handlers and the frame's answers to changes, attached once before the start.
+export function attachHandlers() {
+  onChange('person', (p) => {
+    renderSidebar();
+    refreshPersonHead(p);
+  });
+  onChange('document', render);
+  onChange('view', render);
   document.addEventListener('click', onClickCapture, true);
   document.addEventListener('click', onClick);
   document.addEventListener('keydown', onKeyDown);
@@ -415,19 +396,18 @@ function attachHandlers() {
   $('#navBtn').addEventListener('click', () => (navIsOpen() ? closeNav() : openNav()));
   $('#navBackdrop').addEventListener('click', closeNav);
   $('#themeToggle').addEventListener('click', toggleTheme);
-  // Export, import, settings, about and quit are commands of their own screen file.
-  $('#exportBtn').addEventListener('click', () => runCommand('export'));
-  $('#settingsBtn').addEventListener('click', () => runCommand('settings'));
-  $('#aboutBtn').addEventListener('click', () => runCommand('about'));
-  $('#quitBtn').addEventListener('click', () => runCommand('quit'));
-  $('#importBtn').addEventListener('click', () => { if (hasCommand('import')) $('#importFile').click(); });
+  $('#exportBtn').addEventListener('click', exportData);
+  $('#settingsBtn').addEventListener('click', openSettings);
+  $('#aboutBtn').addEventListener('click', about);
+  $('#quitBtn').addEventListener('click', quit);
+  $('#importBtn').addEventListener('click', () => $('#importFile').click());
   $('#importFile').addEventListener('change', (e) => {
     const file = e.target.files && e.target.files[0];
     e.target.value = '';
-    if (file) runCommand('import', file);
+    if (file) importData(file);
   });
-  root.addEventListener('resize', () => { if (shownScreen && shownScreen.resize) shownScreen.resize(); });
-  root.addEventListener('pagehide', flush);
+  window.addEventListener('resize', () => { if (shownScreen && shownScreen.resize) shownScreen.resize(); });
+  window.addEventListener('pagehide', flush);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') flush();
   });

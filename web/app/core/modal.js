@@ -1,12 +1,15 @@
 // The one dialog and the toast. `modal` resolves with the chosen action's value, or null on
 // Escape; callers read the body's fields after it resolved, so the body stays until the next one.
 
+import { $, $$ } from './dom.js';
+import { esc } from './format.js';
+
 const FOCUSABLE = 'button:not([disabled]), input:not([disabled]):not([type="hidden"]), select:not([disabled]), ' +
   'textarea:not([disabled]), a[href], summary, [tabindex]:not([tabindex="-1"])';
 
 let modalState = null; // { resolve, onKey, back } while a dialog is open
 
-function modalOpen() { return modalState !== null; }
+export function modalOpen() { return modalState !== null; }
 
 function focusables(box) {
   return $$(FOCUSABLE, box).filter((el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden');
@@ -27,7 +30,7 @@ function closeModal(value) {
   }, 0);
 }
 
-function modal({ title = '', body = '', actions = [] } = {}) {
+export function modal({ title = '', body = '', actions = [] } = {}) {
   // Only one dialog exists: a dialog that is replaced counts as dismissed.
   let back = document.activeElement;
   if (modalState) { back = modalState.back; closeModal(null); }
@@ -92,7 +95,7 @@ function modal({ title = '', body = '', actions = [] } = {}) {
 }
 
 let toastTimer = null;
-function toast(text) {
+export function toast(text) {
   const el = $('#toast');
   el.textContent = text;
   el.hidden = false;

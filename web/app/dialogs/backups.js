@@ -3,6 +3,13 @@
 // one before each restore), each with a button that puts its state back. Also the copy before an
 // import, which the import asks for through keepBeforeImport().
 
+import { api } from '../api.js';
+import { $ } from '../core/dom.js';
+import { esc, fmtDate } from '../core/format.js';
+import { modal, toast } from '../core/modal.js';
+import { saveAndWait } from '../document.js';
+import { reloadByPage } from '../quit.js';
+
 // Copy kinds as the host names them → the label in the list.
 const BACKUP_KINDS = {
   daily: 'Tagessicherung',
@@ -17,7 +24,7 @@ let backupRows = [];
 
 // The copy's moment as the person reads it. A daily copy has a date only (the day the page's
 // today() gives); the others carry the host's UTC time, shown in local time.
-function backupWhen(g) {
+export function backupWhen(g) {
   const m = /^fadenschachtel-\d{4}-\d{2}-\d{2}-[a-z-]+-(\d{2})(\d{2})(\d{2})(?:-\d+)?\.json$/.exec(g.name);
   if (!m) return fmtDate(g.date);
   const d = new Date(`${g.date}T${m[1]}:${m[2]}:${m[3]}Z`);
@@ -26,7 +33,7 @@ function backupWhen(g) {
   return `${fmtDate(local)}, ${pad2(d.getHours())}:${pad2(d.getMinutes())}`;
 }
 
-function backupPersons(g) {
+export function backupPersons(g) {
   if (typeof g.persons !== 'number') return 'Personen unbekannt';
   return g.persons === 1 ? '1 Person' : g.persons + ' Personen';
 }
@@ -93,7 +100,7 @@ async function restoreBackup(g) {
 
 // Before "Alles ersetzen" takes over imported persons: the host keeps the data file as it is now.
 // The last changes are written first so that the copy holds them; a failure never stops the import.
-async function keepBeforeImport() {
+export async function keepBeforeImport() {
   try {
     await saveAndWait();
     await api('/api/backups/before-import', { method: 'POST' });
@@ -102,7 +109,8 @@ async function keepBeforeImport() {
   }
 }
 
-SETTINGS_SECTIONS.push({
+// The section of the settings dialog.
+export const backupsSection = {
   render() {
     return `<fieldset class="settings-section backups-section">
       <legend>Sicherungen</legend>
@@ -121,4 +129,4 @@ SETTINGS_SECTIONS.push({
     });
     loadBackupList();
   },
-});
+};

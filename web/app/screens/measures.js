@@ -8,6 +8,16 @@
 // "13½\"", on the body height "5'7\""): it is stored in the field's unit, and a line under the
 // field says what was read.
 
+import { $, $$ } from '../core/dom.js';
+import { changed } from '../core/events.js';
+import { esc, fmtDate, fmtNum, parseNum, showNum, today } from '../core/format.js';
+import { I18N, Sizes as S } from '../core/libs.js';
+import { staleList, visibleMeasures } from '../core/person.js';
+import { needScript } from '../core/scripts.js';
+import { person, ui } from '../core/state.js';
+import { markDirty } from '../document.js';
+import { bindGarment, renderGarment } from '../parts/advisor.js';
+
 // The mannequin and its container are made once per page life and moved into every new help
 // column, so the page keeps a single WebGL context.
 let mqBox = null;
@@ -15,7 +25,7 @@ let mqObj = null;
 // The main area's scroll listener, attached the first time the tab is bound.
 let sideColWatched = false;
 
-function measureOf(key) { return (S.measures || []).find((m) => m.key === key) || null; }
+function measureOf(key) { return S.measures.find((m) => m.key === key) || null; }
 
 function hasValue(p, key) { return p.measures[key] !== undefined; }
 
@@ -59,7 +69,7 @@ function dateLine(p, m) {
 function warnHtml(p, key, relations) {
   const out = [];
   const v = p.measures[key];
-  const pl = v === undefined || typeof S.plausible !== 'function' ? null : S.plausible(key, v);
+  const pl = v === undefined ? null : S.plausible(key, v);
   if (pl) {
     let line = `<span>⚠ Ungewöhnlicher Wert (üblich ${esc(fmtNum(pl.lo))}–${esc(fmtNum(pl.hi))}).</span>`;
     if (pl.fix) {
@@ -67,7 +77,7 @@ function warnHtml(p, key, relations) {
     }
     out.push(`<div class="m-warn-line">${line}</div>`);
   }
-  const rel = relations || (typeof S.relationWarnings === 'function' ? S.relationWarnings(p.measures) : []);
+  const rel = relations || S.relationWarnings(p.measures);
   for (const w of rel) if (w.key === key) out.push(`<div class="m-warn-line">⚠ ${esc(w.text)}</div>`);
   return out.join('');
 }
@@ -111,7 +121,7 @@ function renderHelpColumn(p) {
 }
 
 function renderMeasures(p) {
-  const relations = typeof S.relationWarnings === 'function' ? S.relationWarnings(p.measures) : [];
+  const relations = S.relationWarnings(p.measures);
   const groups = [];
   for (const m of visibleMeasures(p)) {
     let g = groups.find((x) => x.name === m.group);
@@ -130,7 +140,7 @@ function renderMeasures(p) {
 // because the page's translation does not reach into the canvas.
 function helpLabel(p, m) {
   if (hasValue(p, m.key)) return `${showNum(p.measures[m.key])} ${m.unit}`;
-  return root.I18N && typeof root.I18N.tr === 'function' ? root.I18N.tr(m.label) : m.label;
+  return I18N.tr(m.label);
 }
 
 function valueText(p, m) { return hasValue(p, m.key) ? `${showNum(p.measures[m.key])} ${m.unit}` : 'noch leer'; }
@@ -184,14 +194,14 @@ function fitSideCol() {
   const main = $('#main');
   const origin = main.getBoundingClientRect().top + (parseFloat(getComputedStyle(main).paddingTop) || 0);
   col.style.top = Math.max(0, top - origin) + 'px';
-  col.style.maxHeight = Math.max(240, root.innerHeight - top - 16) + 'px';
+  col.style.maxHeight = Math.max(240, window.innerHeight - top - 16) + 'px';
 }
 
 // The mannequin area gets the one mannequin: made the first time, moved there afterwards.
 function placeMannequin(p) {
   const area = $('#mqArea');
   if (!area) { ui.mq = null; return; }
-  if (typeof root.Mannequin !== 'function') {
+  if (typeof window.Mannequin !== 'function') {
     ui.mq = null;
     needScript('mannequin.js').then(mannequinArrived, (e) => console.error(e.message));
     return;
@@ -204,7 +214,7 @@ function placeMannequin(p) {
     cv.setAttribute('aria-label', '3D-Schneiderpuppe');
     mqBox.appendChild(cv);
     area.appendChild(mqBox);
-    mqObj = new root.Mannequin(cv);
+    mqObj = new window.Mannequin(cv);
   } else {
     area.appendChild(mqBox);
   }
@@ -225,7 +235,7 @@ function mannequinArrived() {
 
 // Warning lines are rewritten only where they changed, so a keystroke lays out little.
 function redrawWarnings(p) {
-  const relations = typeof S.relationWarnings === 'function' ? S.relationWarnings(p.measures) : [];
+  const relations = S.relationWarnings(p.measures);
   for (const m of visibleMeasures(p)) {
     const box = document.getElementById('mw-' + m.key);
     if (!box) continue;
@@ -246,7 +256,7 @@ function onMeasureFocus(p, input) {
 function readField(key, text) {
   const n = parseNum(text);
   if (!Number.isNaN(n)) return { value: n, read: '' };
-  const len = typeof S.parseLength === 'function' ? S.parseLength(String(text), key) : null;
+  const len = S.parseLength(String(text), key);
   return len ? { value: len.value, read: len.text } : { value: NaN, read: '' };
 }
 
@@ -273,7 +283,7 @@ function afterStore(p, key) {
     const v = $('#helpValue');
     if (v) v.textContent = valueText(p, m);
   }
-  refreshPersonHead(p);
+  changed('person', p);
 }
 
 function onMeasureInput(p, input) {
@@ -322,8 +332,7 @@ function onMeasureCommit(p, input) {
   input.removeAttribute('aria-invalid');
   const line = document.getElementById('md-' + key);
   if (line && m) line.innerHTML = dateLine(p, m);
-  renderSidebar();
-  refreshPersonHead(p);
+  changed('person', p);
   markDirty();
 }
 
@@ -365,7 +374,7 @@ function bindMeasures(p) {
     sideColWatched = true;
     $('#main').addEventListener('scroll', () => { if ($('.m-side')) fitSideCol(); }, { passive: true });
   }
-  root.requestAnimationFrame(fitSideCol);
+  window.requestAnimationFrame(fitSideCol);
   if (ui.helperMode === 'garment') {
     ui.mq = null;
     bindGarment(p);
@@ -387,10 +396,12 @@ function stepHelp(p, step) {
   f.scrollIntoView({ behavior: 'smooth', block: 'center' });
 }
 
-registerScreen('measures', {
-  tab: true,
+export const screen = {
+  id: 'measures',
+  label: 'Körpermaße',
   render: renderMeasures,
   bind: bindMeasures,
+  count: (p) => Object.keys(p.measures).length,
   resize: fitSideCol,
   actions: {
     'helper-mode': (el) => {
@@ -398,7 +409,7 @@ registerScreen('measures', {
       if (mode === (ui.helperMode || 'body')) return;
       ui.helperMode = mode;
       const main = $('#main'), y = main.scrollTop;
-      render();
+      changed('view');
       main.scrollTop = y;
       const b = $(`[data-act="helper-mode"][data-mode="${mode}"]`);
       if (b) b.focus({ preventScroll: true });
@@ -406,4 +417,4 @@ registerScreen('measures', {
     'mq-view': (el) => { if (ui.mq) ui.mq.preset(el.dataset.view); },
     'help-step': (el, p) => { if (p) stepHelp(p, Number(el.dataset.step)); },
   },
-});
+};

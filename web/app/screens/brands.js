@@ -1,168 +1,23 @@
 // The brands tab: how brands run for a person with the size worn there or computed from the
 // person's own size, the person's online shops with the household's shop catalogue, free notes and
-// the delete button. The brand table, the recommendation and the shop link are shared with the
+// the delete button. The brand table and the recommendation are parts/brands.js, shared with the
 // overview and the list pages.
 
-// ---- offsets and categories --------------------------------------------------------------------
-
-// Positive: the brand runs small, a larger size is needed.
-const OFFSETS = [
-  { v: 2, text: 'fällt 2 Größen klein aus' },
-  { v: 1, text: 'fällt 1 Größe klein aus' },
-  { v: 0.5, text: 'fällt ½ Größe klein aus' },
-  { v: 0, text: 'passt normal' },
-  { v: -0.5, text: 'fällt ½ Größe groß aus' },
-  { v: -1, text: 'fällt 1 Größe groß aus' },
-  { v: -2, text: 'fällt 2 Größen groß aus' },
-];
-
-const CATEGORIES = ['Oberteile', 'Hosen', 'Jeans', 'Kleider', 'Jacken', 'Schuhe', 'Unterwäsche', 'Sport', 'Sonstiges'];
-
-function offsetText(o) {
-  const hit = OFFSETS.find((x) => x.v === Number(o));
-  return hit ? hit.text : 'passt normal';
-}
-
-function offsetShort(o) {
-  const n = Number(o) || 0;
-  return (n > 0 ? '+' : n < 0 ? '−' : '±') + S.half(Math.abs(n));
-}
-
-// ---- recommendation ----------------------------------------------------------------------------
-
-const CLOTHING_CATS = { Oberteile: ['oberteil', 'laenge'], Kleider: ['oberteil', 'laenge'], Jacken: ['oberteil', 'laenge'],
-  Sport: ['oberteil', 'laenge'], Hosen: ['hose', 'hoseLaenge'] };
-
-function withVariant(p, v, len) {
-  const variant = isSet(len) ? S.variant(p.kind, v, len) : undefined;
-  return variant !== undefined ? `${v} (${S.laengeLabel[len]} ${variant})` : String(v);
-}
-
-function clothingRec(p, o, key, lenKey) {
-  const base = p.sizes[key];
-  if (!isSet(base) || !Number.isFinite(Number(base))) return undefined;
-  const list = (clothingOptions(p) || []).map(Number);
-  const target = Number(base) + o * (p.kind === 'kinder' ? 6 : 2);
-  const len = p.sizes[lenKey];
-  let value;
-  if (Number.isInteger(target) && list.includes(target)) {
-    value = withVariant(p, target, len);
-  } else {
-    const below = list.filter((x) => x <= target);
-    const above = list.filter((x) => x >= target);
-    if (!below.length || !above.length) return undefined;
-    const lo = Math.max(...below);
-    const hi = Math.min(...above);
-    value = lo === hi ? withVariant(p, lo, len) : `${lo}–${hi}`;
-  }
-  return { value, base: sizeText(base) };
-}
-
-// The size recommended at a brand from the person's own sizes and the brand's offset, or nothing.
-function brandRec(p, b) {
-  const o = Number.isFinite(Number(b.offset)) ? Number(b.offset) : 0;
-  const s = p.sizes || {};
-  const clothing = CLOTHING_CATS[b.category];
-  if (clothing) return clothingRec(p, o, clothing[0], clothing[1]);
-  if (b.category === 'Jeans') {
-    if (!isSet(s.jeansW) || !Number.isFinite(Number(s.jeansW))) return undefined;
-    const w = Math.round(Number(s.jeansW) + o);
-    return { value: `W${w}` + (isSet(s.jeansL) ? ` L${s.jeansL}` : ''), base: `W${s.jeansW}` };
-  }
-  if (b.category === 'Schuhe') {
-    if (!isSet(s.schuh) || !Number.isFinite(Number(s.schuh))) return undefined;
-    return { value: fmtNum(Number(s.schuh) + o, 1), base: fmtNum(Number(s.schuh), 1) };
-  }
-  if (b.category === 'Unterwäsche') {
-    if (p.kind !== 'damen' || !isSet(s.braBand) || !isSet(s.braCup)) return undefined;
-    const cups = S.cupsDE || [];
-    const i = cups.indexOf(s.braCup);
-    if (i < 0) return undefined;
-    const cup = cups[i + Math.round(o)];
-    if (cup === undefined) return undefined;
-    return { value: `${s.braBand}${cup}`, base: `${s.braBand}${s.braCup}` };
-  }
-  return undefined;
-}
-
-function brandSizeCell(p, b) {
-  const rec = brandRec(p, b);
-  if (isSet(b.size)) {
-    const calc = rec && rec.value !== b.size ? `<br><small class="muted">Rechnung: ${esc(rec.value)}</small>` : '';
-    return `<b>${esc(b.size)}</b>${calc}`;
-  }
-  if (rec) {
-    return `<b>${esc(rec.value)}</b> <span class="tag calc-tag" title="Aus deiner Größe ${esc(rec.base)} und der Abweichung berechnet">berechnet</span>`;
-  }
-  return '<small class="muted">eigene Größe fehlt</small>';
-}
-
-// ---- brand table -------------------------------------------------------------------------------
-
-function brandRow(b, editable, p) {
-  const fit = b.fit === 'klein' || b.fit === 'gross' ? b.fit : 'normal';
-  const badge = Number(b.offset) ? ` <span class="badge-outline">${esc(offsetShort(b.offset))}</span>` : '';
-  const buttons = editable
-    ? `<td class="row-btns"><button type="button" class="btn btn-small" data-act="edit-brand" data-id="${esc(b.id)}">Bearbeiten</button>` +
-      `<button type="button" class="btn btn-small btn-danger" data-act="del-brand" data-id="${esc(b.id)}" title="Entfernen" aria-label="Entfernen">✕</button></td>`
-    : '';
-  return `<tr><td><b>${esc(b.brand)}</b></td><td>${b.category ? `<span class="tag">${esc(b.category)}</span>` : ''}</td>` +
-    `<td class="fit-${fit}">${esc(offsetText(b.offset))}${badge}</td><td>${brandSizeCell(p, b)}</td><td class="brand-note">${esc(b.note)}</td>${buttons}</tr>`;
-}
-
-// The recommendations are always computed from the sizes of `p`, the person who owns the entries.
-function brandTable(list, editable, p) {
-  if (!list.length) return '<p class="muted">Noch keine Einträge.</p>';
-  const head = ['Marke', 'Kategorie', 'Passform', 'Größe dort', 'Notiz'].map((h) => `<th>${esc(h)}</th>`).join('') +
-    (editable ? '<td></td>' : '');
-  return `<div class="table-wrap"><table class="brand-table"><thead><tr>${head}</tr></thead>
-    <tbody>${list.map((b) => brandRow(b, editable, p)).join('')}</tbody></table></div>`;
-}
-
-// Made at the first sort: the collator loads ICU's collation data, which the start does not need.
-let germanCollator = null;
-const deCollator = {
-  compare(a, b) {
-    if (!germanCollator) germanCollator = new Intl.Collator('de');
-    return germanCollator.compare(a, b);
-  },
-};
+import { $, $$ } from '../core/dom.js';
+import { changed } from '../core/events.js';
+import { esc, uid } from '../core/format.js';
+import { modal, toast } from '../core/modal.js';
+import { fitOf } from '../core/person.js';
+import { data, ui } from '../core/state.js';
+import { markDirty } from '../document.js';
+import { CATEGORIES, OFFSETS, brandTable, deCollator } from '../parts/brands.js';
+import { cleanUrl, shopHost, shopLink } from '../parts/shops.js';
 
 function filteredBrands(p) {
   const q = ui.brandFilter.toLowerCase();
   return p.brands
     .filter((b) => !q || [b.brand, b.category, b.size, b.note].join(' ').toLowerCase().includes(q))
     .sort((a, b) => deCollator.compare(a.brand, b.brand));
-}
-
-// ---- shops -------------------------------------------------------------------------------------
-
-// Only http and https addresses pass; a bare host name gains "https://". Another scheme is
-// refused as such: put behind "https://" it would read as a host ("ftp://x" as host "ftp").
-function cleanUrl(text) {
-  let t = String(text === undefined || text === null ? '' : text).trim();
-  if (!t) return '';
-  if (!/^https?:\/\//i.test(t)) {
-    if (/^[a-z][a-z0-9+.-]*:(?!\d)/i.test(t)) return '';
-    t = 'https://' + t.replace(/^\/+/, '');
-  }
-  let u;
-  try { u = new URL(t); } catch (e) { return ''; }
-  if (u.protocol !== 'http:' && u.protocol !== 'https:') return '';
-  return u.href;
-}
-
-function shopHost(url) {
-  try { return new URL(url).hostname.replace(/^www\./, ''); } catch (e) { return ''; }
-}
-
-// An address from an imported or hand-edited file becomes a link only when it cleans to http(s);
-// anything else stays plain text.
-function shopLink(s) {
-  const url = s.url ? cleanUrl(s.url) : '';
-  const name = `<b>${esc(s.name)}</b>`;
-  if (!url) return name;
-  return `<a class="shop-link" href="${esc(url)}" target="_blank" rel="noopener noreferrer">${name} <small class="muted">${esc(shopHost(url))} ↗</small></a>`;
 }
 
 function shopCatalog() {
@@ -256,7 +111,7 @@ function bindShops(p) {
     const note = $('#shopCount');
     if (note) note.textContent = p.shops.length ? `${p.shops.length} gespeichert` : '';
     bindShops(p);
-    renderSidebar();
+    changed('person', p);
   };
   const add = () => {
     if (addShop(p, $('#shopName').value, $('#shopUrl').value, $('#shopNote').value)) {
@@ -343,7 +198,7 @@ function addBrand(p) {
     offset, fit: fitOf(offset), note: $('#brNote').value.trim(),
   });
   markDirty();
-  render();
+  changed('document');
   $('#brName').focus();
 }
 
@@ -392,11 +247,12 @@ async function editBrand(p, id) {
   b.fit = fitOf(b.offset);
   b.note = $('#ebNote').value.trim();
   markDirty();
-  render();
+  changed('document');
 }
 
-registerScreen('brands', {
-  tab: true,
+export const screen = {
+  id: 'brands',
+  label: 'Marken, Shops & Notizen',
   render: renderBrands,
   bind: bindBrands,
   count: (p) => p.brands.length + p.shops.length,
@@ -408,7 +264,7 @@ registerScreen('brands', {
       if (i < 0) return;
       p.brands.splice(i, 1);
       markDirty();
-      render();
+      changed('document');
     },
   },
-});
+};

@@ -1,6 +1,14 @@
 // Adding, editing and deleting persons. Each dialog works on the person object it was given:
 // other handlers may have changed the selection while the dialog was open.
 
+import { COLORS } from './core/colors.js';
+import { $, $$, scrollMainTop } from './core/dom.js';
+import { changed } from './core/events.js';
+import { esc, uid } from './core/format.js';
+import { modal, toast } from './core/modal.js';
+import { KINDS, data, ui } from './core/state.js';
+import { markDirty, normalizePerson } from './document.js';
+
 function kindPicker(current) {
   const buttons = Object.entries(KINDS).map(([k, label]) =>
     `<button type="button" data-kind="${k}" aria-pressed="${k === current}">${esc(label)}</button>`).join('');
@@ -8,12 +16,14 @@ function kindPicker(current) {
     <div class="seg" id="npKind" role="group" aria-labelledby="npKindLabel">${buttons}</div></div>`;
 }
 
-// The kind picker's buttons are plain toggles inside the dialog; the frame's click handler hands
-// every click that is no `data-act` action here.
-function pickKind(target) {
-  const kindBtn = target.closest('#npKind button');
-  if (!kindBtn) return;
-  $$('#npKind button').forEach((b) => b.setAttribute('aria-pressed', String(b === kindBtn)));
+// The kind picker's buttons are plain toggles, bound once the dialog shows them.
+function bindKindPicker() {
+  const group = $('#npKind');
+  group.addEventListener('click', (e) => {
+    const kindBtn = e.target.closest('button');
+    if (!kindBtn) return;
+    $$('button', group).forEach((b) => b.setAttribute('aria-pressed', String(b === kindBtn)));
+  });
 }
 
 function chosenKind() {
@@ -21,11 +31,11 @@ function chosenKind() {
   return b ? b.dataset.kind : 'damen';
 }
 
-async function addPerson() {
+export async function addPerson() {
   const body = `<div class="field"><label for="npName">Name</label>
       <input id="npName" type="text" placeholder="z. B. Anna" autocomplete="off"></div>
     ${kindPicker('damen')}`;
-  const ok = await modal({
+  const shown = modal({
     title: 'Neue Person',
     body,
     actions: [
@@ -33,6 +43,8 @@ async function addPerson() {
       { label: 'Anlegen', value: true, cls: 'btn-primary', primary: true },
     ],
   });
+  bindKindPicker();
+  const ok = await shown;
   if (!ok) return;
   const name = $('#npName').value.trim() || 'Neue Person';
   const p = normalizePerson({
@@ -46,16 +58,16 @@ async function addPerson() {
   ui.page = 'person';
   ui.tab = 'measures';
   markDirty();
-  render();
+  changed('document');
   scrollMainTop();
 }
 
-async function editPerson(p) {
+export async function editPerson(p) {
   const body = `<div class="field"><label for="npName">Name</label>
       <input id="npName" type="text" value="${esc(p.name)}" spellcheck="false" autocomplete="off"></div>
     ${kindPicker(p.kind)}
     <p class="hint">Bestimmt Größentabellen, Umrechnungen und die Form der Messpuppe. Eingetragene Werte bleiben erhalten.</p>`;
-  const ok = await modal({
+  const shown = modal({
     title: 'Person bearbeiten',
     body,
     actions: [
@@ -63,17 +75,19 @@ async function editPerson(p) {
       { label: 'Speichern', value: true, cls: 'btn-primary', primary: true },
     ],
   });
+  bindKindPicker();
+  const ok = await shown;
   if (!ok) return;
   const name = $('#npName').value.trim();
   if (!name) { toast('Der Name darf nicht leer sein'); return; }
   const kind = chosenKind();
-  const changed = [];
-  if (name !== p.name) { p.name = name; changed.push('Name'); }
-  if (kind !== p.kind) { p.kind = kind; changed.push('Kategorie'); }
-  if (!changed.length) return;
+  const what = [];
+  if (name !== p.name) { p.name = name; what.push('Name'); }
+  if (kind !== p.kind) { p.kind = kind; what.push('Kategorie'); }
+  if (!what.length) return;
   markDirty();
-  render();
-  toast(changed.join(' und ') + ' geändert');
+  changed('document');
+  toast(what.join(' und ') + ' geändert');
 }
 
 async function deletePerson(p) {
@@ -93,13 +107,12 @@ async function deletePerson(p) {
   ui.sel = data.persons.length ? data.persons[0].id : null;
   ui.tab = 'overview';
   markDirty();
-  render();
+  changed('document');
 }
 
-registerScreen('persons', {
-  actions: {
-    'add-person': () => addPerson(),
-    'edit-person': (el, p) => { if (p) editPerson(p); },
-    'del-person': (el, p) => { if (p) deletePerson(p); },
-  },
-});
+// The `data-act` buttons of what this file draws.
+export const actions = {
+  'add-person': () => addPerson(),
+  'edit-person': (el, p) => { if (p) editPerson(p); },
+  'del-person': (el, p) => { if (p) deletePerson(p); },
+};

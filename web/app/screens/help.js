@@ -4,6 +4,13 @@
 // itself and keeps the translation engine out (data-noi18n): translating the English body again
 // could only spoil it, and the German one must stay German.
 
+import { $, $$, scrollMainTop } from '../core/dom.js';
+import { changed } from '../core/events.js';
+import { esc } from '../core/format.js';
+import { needScript } from '../core/scripts.js';
+import { pageLang, person, ui } from '../core/state.js';
+import { about } from '../dialogs/about.js';
+
 const HELP_UI = {
   de: {
     title: 'Hilfe', sub: 'Fadenschachtel – so funktioniert alles', about: 'Über & Lizenz', back: '← Zurück',
@@ -18,7 +25,7 @@ const HELP_UI = {
 // The topic for each tab of the person page; any other place opens "start".
 const HELP_FOR_TAB = { measures: 'masse', sizes: 'groessen', brands: 'marken', convert: 'umrechner' };
 
-function helpTopics() { return Array.isArray(root.HELP) ? root.HELP : []; }
+function helpTopics() { return Array.isArray(window.HELP) ? window.HELP : []; }
 function helpLang() { return pageLang === 'en' ? 'en' : 'de'; }
 function helpTopic(id) { return helpTopics().find((t) => t.id === id) || null; }
 
@@ -31,9 +38,14 @@ function helpContext() {
   return HELP_FOR_TAB[ui.tab] || 'start';
 }
 
+// Help at the topic that fits where the user is (F1, the help buttons).
+export function openHelpHere() {
+  openHelp(helpContext());
+}
+
 // The topics (help.js) load the first time help is opened.
 function openHelp(id) {
-  if (Array.isArray(root.HELP)) showHelpPage(id);
+  if (Array.isArray(window.HELP)) showHelpPage(id);
   else needScript('help.js').catch((e) => console.error(e.message)).then(() => showHelpPage(id));
 }
 
@@ -42,7 +54,7 @@ function showHelpPage(id) {
   ui.page = 'help';
   ui.helpId = helpTopic(id) ? id : 'start';
   ui.helpQuery = '';
-  render();
+  changed('view');
   const sec = document.getElementById('help-' + ui.helpId);
   if (sec) sec.scrollIntoView({ block: 'start' });
   const field = $('#helpSearch');
@@ -124,7 +136,7 @@ function filterHelp() {
 
 function helpBack() {
   ui.page = ui.prevPage && ui.prevPage !== 'help' ? ui.prevPage : 'person';
-  render();
+  changed('view');
   scrollMainTop();
 }
 
@@ -144,16 +156,13 @@ function showHelpTopic(el, p, ev) {
   if (sec) sec.scrollIntoView({ behavior: 'smooth', block: 'start' });
 }
 
-registerScreen('help', {
-  page: true,
+export const screen = {
+  id: 'help',
   render: renderHelp,
   bind: bindHelp,
   actions: {
     'help-back': helpBack,
-    'help-about': () => runCommand('about'),
+    'help-about': () => about(),
     'help-topic': showHelpTopic,
   },
-  commands: {
-    help: () => openHelp(helpContext()),
-  },
-});
+};

@@ -1,6 +1,13 @@
 // The sizes tab: one form card per size group with live conversion chips, and the free-form extra
 // sizes. Inputs write straight into the person's sizes; the tab keeps no state of its own.
 
+import { $ } from '../core/dom.js';
+import { changed } from '../core/events.js';
+import { esc, parseNum, showNum } from '../core/format.js';
+import { toast } from '../core/modal.js';
+import { markDirty } from '../document.js';
+import { SIZE_DEFS, isSet, lenMatch, region, regionChips, regionMatch, sizeGroupCount } from '../size-groups.js';
+
 const EXTRA_SUGGESTIONS = ['Gürtel', 'Strumpfhose', 'Socken', 'Badeanzug', 'Fahrradhelm', 'Skischuhe (Mondopoint)',
   'Skihelm', 'Bettdecke', 'Uhrenarmband', 'Handschuhe Arbeit', 'Sicherheitsschuhe'];
 
@@ -82,7 +89,7 @@ function sizeChanged(p, el) {
   const form = el.closest('.size-form');
   const def = form && SIZE_DEFS.find((d) => d.key === form.dataset.group);
   if (def) $(`[data-chips="${def.key}"]`).innerHTML = groupChips(def, p);
-  renderSidebar();
+  changed('person', p);
   markDirty();
 }
 
@@ -152,8 +159,9 @@ function bindSizes(p) {
   });
 }
 
-registerScreen('sizes', {
-  tab: true,
+export const screen = {
+  id: 'sizes',
+  label: 'Größen',
   render: renderSizes,
   bind: bindSizes,
   count: (p) => sizeGroupCount(p) + p.sizes.extra.length,
@@ -167,4 +175,4 @@ registerScreen('sizes', {
       markDirty();
     },
   },
-});
+};

@@ -4,7 +4,20 @@
 // page, read on a phone (also offline) and opened there by anyone the file reaches: every user
 // text is escaped, only cleaned http(s) shop addresses become links, and it carries no script and
 // no outside resource. The dialog hands it over the home network (QR code of the share address),
-// through the system's share dialog, or as a saved file. `saveAs` also serves the data export.
+// through the system's share dialog, or as a saved file.
+
+import { api } from '../api.js';
+import { strongColor } from '../core/colors.js';
+import { $ } from '../core/dom.js';
+import { esc, fmtDate, today } from '../core/format.js';
+import { I18N } from '../core/libs.js';
+import { modal, toast } from '../core/modal.js';
+import { initials } from '../core/person.js';
+import { needScript } from '../core/scripts.js';
+import { KINDS, data, pageLang } from '../core/state.js';
+import { listRows, listSettings, selectedIds } from '../list-rows.js';
+import { cleanUrl } from '../parts/shops.js';
+import { replyError, saveAs } from '../save-as.js';
 
 const SAVEBAR_OPEN = '<!--savebar-->';
 const SAVEBAR_CLOSE = '<!--/savebar-->';
@@ -102,42 +115,7 @@ function buildMobileHtml(withSaveBar) {
     `<p class="stand">Stand ${esc(fmtDate(today()))} · ${n} ${n === 1 ? 'Person' : 'Personen'}</p>\n` +
     persons.map((p, i) => mobileSection(p, rows, i)).join('\n') +
     '\n<footer>Erstellt mit Fadenschachtel</footer>\n</body></html>\n';
-  return pageLang === 'en' && root.I18N ? root.I18N.translateHtml(html) : html;
-}
-
-// The message of an unsuccessful page API reply: its text, else the status.
-async function replyError(res) {
-  const text = (await res.text().catch(() => '')).trim();
-  return new Error(text || 'HTTP ' + res.status);
-}
-
-// Saves `text` under the proposed name: in the program through the host's save dialog, in a plain
-// browser as a download. Answers the saved path (or name), or undefined when the user cancelled
-// or saving failed (then after a toast).
-async function saveAs(name, text, mime) {
-  if (!inDesktop()) {
-    const url = URL.createObjectURL(new Blob([text], { type: mime || 'application/octet-stream' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    a.hidden = true;
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-    return name;
-  }
-  try {
-    const res = await api('/api/savefile?name=' + encodeURIComponent(name), {
-      method: 'POST', body: text, headers: { 'Content-Type': mime || 'application/octet-stream' },
-    });
-    if (!res.ok) throw await replyError(res);
-    const r = await res.json();
-    return r && r.saved === true && typeof r.path === 'string' && r.path ? r.path : undefined;
-  } catch (e) {
-    toast('Speichern fehlgeschlagen: ' + (e && e.message ? e.message : String(e)));
-    return undefined;
-  }
+  return pageLang === 'en' ? I18N.translateHtml(html) : html;
 }
 
 async function saveMobileHtml() {
@@ -150,7 +128,7 @@ async function saveMobileHtml() {
 // share files (WebKitGTK has no navigator.share).
 function shareFile() {
   try {
-    const nav = root.navigator;
+    const nav = window.navigator;
     if (!nav || typeof nav.share !== 'function' || typeof nav.canShare !== 'function') return undefined;
     const file = new File([buildMobileHtml(false)], mobileFileName(), { type: 'text/html' });
     return nav.canShare({ files: [file] }) ? file : undefined;
@@ -163,14 +141,14 @@ async function shareMobileHtml() {
   const file = shareFile();
   if (!file) return;
   try {
-    await root.navigator.share({ files: [file], title: 'Fadenschachtel' });
+    await window.navigator.share({ files: [file], title: 'Fadenschachtel' });
   } catch (e) {
     if (!e || e.name !== 'AbortError') toast('Teilen nicht möglich');
   }
 }
 
 // The host's reply to the share post, checked before its parts reach the QR code and the page.
-function shareReply(v) {
+export function shareReply(v) {
   if (!v || typeof v.token !== 'string' || !SHARE_TOKEN.test(v.token) || !Number.isInteger(v.port) ||
       v.port < 1 || v.port > 65535 || !Number.isFinite(v.expires)) {
     throw new Error('Ungültige Antwort des Programms');
@@ -194,16 +172,16 @@ function shareAddress(share, ip) {
 }
 
 function phoneQr(share, ip) {
-  if (!root.QR) return '<div class="phone-qr-empty">Der QR-Code kann nicht gezeigt werden.</div>';
+  if (!window.QR) return '<div class="phone-qr-empty">Der QR-Code kann nicht gezeigt werden.</div>';
   try {
-    return root.QR.toSvg(shareAddress(share, ip), { size: PHONE_QR_SIZE });
+    return window.QR.toSvg(shareAddress(share, ip), { size: PHONE_QR_SIZE });
   } catch (e) {
     return `<div class="phone-qr-empty">${esc(e.message)}</div>`;
   }
 }
 
 // "noch m:ss Min." for the time left, or null once it is up.
-function countdownText(leftMs) {
+export function countdownText(leftMs) {
   if (!(leftMs > 0)) return null;
   const secs = Math.floor(leftMs / 1000);
   return `noch ${Math.floor(secs / 60)}:${String(secs % 60).padStart(2, '0')} Min.`;
@@ -304,8 +282,7 @@ async function sendToPhone() {
   }
 }
 
-registerScreen('phone', {
-  actions: {
-    'list-phone': () => { sendToPhone(); },
-  },
-});
+// The `data-act` buttons of what this file draws.
+export const actions = {
+  'list-phone': () => { sendToPhone(); },
+};

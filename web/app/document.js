@@ -1,5 +1,12 @@
 // The document: the repair every person gets when it enters the page, the check of a loaded
-// document, the load, and the saving machine with its status line.
+// document, the load, and the saving machine with its status line. The machine's state is its
+// own: others ask for a write with markDirty, saveNow, flush and saveAndWait.
+
+import { api } from './api.js';
+import { $ } from './core/dom.js';
+import { isObject, uid } from './core/format.js';
+import { fitOf } from './core/person.js';
+import { KINDS, data, pageLang, setData } from './core/state.js';
 
 const DEFAULT_COLOR = '#c2552d';
 // Written into every person the page has seen. Before the trousers had a length of their own,
@@ -8,9 +15,7 @@ const DEFAULT_COLOR = '#c2552d';
 // `hoseLaenge` alone cannot tell an old record from one with normal trousers.
 const HOSE_MARK = 'hoseLaengeGetrennt';
 
-function isObject(v) { return v !== null && typeof v === 'object' && !Array.isArray(v); }
-
-function normalizePerson(p) {
+export function normalizePerson(p) {
   if (typeof p.id !== 'string' || p.id === '') p.id = uid();
   if (typeof p.name !== 'string') p.name = p.name === undefined || p.name === null ? '' : String(p.name);
   if (p.name.trim() === '') p.name = 'Ohne Namen';
@@ -48,7 +53,7 @@ function migrateTrousersLength(p) {
 
 // Valid JSON that is not a document would half draw the page and then be written back in a
 // repaired form; it is reported instead, before anything is drawn or saved.
-function documentProblem(doc) {
+export function documentProblem(doc) {
   if (!isObject(doc)) {
     return 'Die Datei enthält kein Fadenschachtel-Dokument: Erwartet wird ein JSON-Objekt mit einer Liste „persons“.';
   }
@@ -67,7 +72,7 @@ function documentProblem(doc) {
 
 // Fetches and checks the document; throws an Error whose message is shown on the error screen.
 // `started`: the request, if already sent.
-async function loadDocument(started) {
+export async function loadDocument(started) {
   const res = await (started || api('/api/data', { cache: 'no-store' }));
   const text = await res.text();
   if (!res.ok) throw new Error(text.trim() || `HTTP ${res.status}`);
@@ -83,14 +88,15 @@ async function loadDocument(started) {
     while (seen.has(p.id)) p.id = uid();
     seen.add(p.id);
   }
-  data = doc;
+  setData(doc);
   docLoaded = true;
 }
 
 // ---- saving ------------------------------------------------------------------------------------
 
 let saveTimer = null;
-let saving = false;
+// The write in flight (its promise), or null.
+let writing = null;
 let dirty = false;
 // Until the document has loaded, `data` is the empty document: writing it would replace the
 // file that failed to load (Ctrl+S, settings or the close question on the error screen).
@@ -98,7 +104,7 @@ let docLoaded = false;
 // A flush sent while a save was in flight may reach the host first; the save then rewrites.
 let flushedDuringSave = false;
 
-function setState(text, cls) {
+export function setState(text, cls) {
   const el = $('#saveState');
   if (!el) return;
   el.textContent = text;
@@ -110,7 +116,12 @@ function arm(ms) {
   saveTimer = setTimeout(save, ms);
 }
 
-function markDirty() {
+function stopTimer() {
+  clearTimeout(saveTimer);
+  saveTimer = null;
+}
+
+export function markDirty() {
   dirty = true;
   setState('Ungespeichert …', 'busy');
   arm(500);
@@ -120,12 +131,18 @@ function timeNow() {
   return new Date().toLocaleTimeString(pageLang === 'en' ? 'en-GB' : 'de-DE', { hour: '2-digit', minute: '2-digit', hour12: false });
 }
 
-async function save() {
-  if (saving) { arm(300); return; }
-  if (!dirty || !docLoaded) return;
-  saving = true;
+// Starts a write of the changed document; answers the write in flight, if any. A write asked for
+// while another runs follows it.
+function save() {
+  if (writing) { arm(300); return writing; }
+  if (!dirty || !docLoaded) return Promise.resolve();
   dirty = false;
   flushedDuringSave = false;
+  writing = write().finally(() => { writing = null; });
+  return writing;
+}
+
+async function write() {
   try {
     const res = await api('/api/data', {
       method: 'PUT',
@@ -140,28 +157,39 @@ async function save() {
     dirty = true;
     setState('Fehler beim Speichern – erneuter Versuch …', 'err');
     arm(3000);
-  } finally {
-    saving = false;
   }
 }
 
 // Ctrl+S writes at once, also a document without changes, so the status line confirms it.
-function saveNow() {
+export function saveNow() {
   dirty = true;
-  clearTimeout(saveTimer);
-  saveTimer = null;
+  stopTimer();
   save();
+}
+
+// Writes pending changes now and waits for the write, and for one already in flight; answers
+// true when nothing is left unsaved. After a failure the retry goes on.
+export async function saveAndWait() {
+  stopTimer();
+  while (writing) await writing;
+  if (dirty) await save();
+  while (writing) await writing;
+  return !dirty;
+}
+
+// The program ends: no timed write or retry follows.
+export function stopSaving() {
+  stopTimer();
 }
 
 // A last write for the moment the page may go away. Chromium and WebKit refuse keep-alive bodies
 // over 64 KiB, so larger documents go as a plain request, which still completes while the page
 // merely hides.
-function flush() {
+export function flush() {
   if (!dirty || !docLoaded) return;
-  clearTimeout(saveTimer);
-  saveTimer = null;
+  stopTimer();
   dirty = false;
-  if (saving) flushedDuringSave = true;
+  if (writing) flushedDuringSave = true;
   const body = JSON.stringify(data);
   api('/api/data', {
     method: 'PUT',
@@ -170,7 +198,7 @@ function flush() {
     keepalive: new Blob([body]).size < 64000,
   }).then((res) => {
     if (!res.ok) throw new Error('HTTP ' + res.status);
-    if (!dirty && !saving) setState('Gespeichert ' + timeNow(), 'ok');
+    if (!dirty && !writing) setState('Gespeichert ' + timeNow(), 'ok');
   }).catch(() => {
     // The page is still here (or this would not run): keep the change and retry like save does.
     dirty = true;

@@ -1,7 +1,7 @@
-// Theme and person colours: contrast arithmetic after WCAG 2, the accent variables and the
-// light/dark switch. Person colours are never used unchanged where text must stay legible.
+// Person colours: contrast arithmetic after WCAG 2. Person colours are never used unchanged where
+// text must stay legible.
 
-const COLORS = ['#c2552d', '#2f6f9f', '#6b4fa1', '#2f7d4f', '#b0306a', '#a77a12', '#227a7a', '#5b6470'];
+export const COLORS = ['#c2552d', '#2f6f9f', '#6b4fa1', '#2f7d4f', '#b0306a', '#a77a12', '#227a7a', '#5b6470'];
 
 // Surfaces that accent-coloured text must stay legible on, per theme, and the soft accent's share.
 const SURFACES = {
@@ -58,51 +58,15 @@ function cached(key, compute) {
 }
 
 // The person colour darkened until white text on it reaches 4.6:1.
-function strongColor(c) {
+export function strongColor(c) {
   return cached('s' + c, () => ensureContrast(c, ['#ffffff'], 4.6, 0));
 }
 
 // The person colour as text on the theme's surfaces, the soft accent surface included.
-function textColor(c, dark) {
+export function textColor(c, dark) {
   return cached((dark ? 'd' : 'l') + c, () => {
     const t = dark ? SURFACES.dark : SURFACES.light;
     const soft = toHex(mixRgb(hexRgb(t.card), hexRgb(c), t.tint));
     return ensureContrast(c, t.list.concat(soft), 4.6, t.toward);
   });
-}
-
-function currentTheme() {
-  return document.documentElement.getAttribute('data-theme') === 'dark' ? 'dark' : 'light';
-}
-
-let accentSet = '';
-// Writing the root's variables restyles the whole page, so an unchanged accent is not rewritten.
-function setAccent(c) {
-  const dark = currentTheme() === 'dark';
-  if (accentSet === c + dark) return;
-  accentSet = c + dark;
-  const st = document.documentElement.style;
-  st.setProperty('--accent', c);
-  st.setProperty('--accent-text', textColor(c, dark));
-  st.setProperty('--accent-strong', strongColor(c));
-}
-
-function accentColor() {
-  const p = ui.page === 'person' ? person() : null;
-  return p ? p.color : COLORS[0];
-}
-
-function applyTheme() {
-  let theme = data.settings.theme;
-  if (theme !== 'light' && theme !== 'dark') {
-    theme = root.matchMedia && root.matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light';
-  }
-  document.documentElement.setAttribute('data-theme', theme);
-  setAccent(accentColor());
-}
-
-function toggleTheme() {
-  data.settings.theme = currentTheme() === 'dark' ? 'light' : 'dark';
-  applyTheme();
-  markDirty();
 }

@@ -2,12 +2,20 @@
 // taking a proposal over into the person's sizes. The overview shows it as a card; the measures
 // tab shows the garment half in its help column and shares its state.
 //
-// Offered to other screens:
+// Offered to the screens:
 //   renderAdvisorCard(p) / bindAdvisorCard(p)   the overview's card (outer box and its content)
 //   renderGarment(p) / bindGarment(p)           the garment half; a host element with the class
 //                                               "garment-host" is refreshed by refreshAdvisor
 //   refreshAdvisor(p)                           redraws every advisor on the page
 //   garmentState(p)                             the shared garment state of the person
+
+import { $, $$ } from '../core/dom.js';
+import { changed } from '../core/events.js';
+import { esc, parseNum, showNum } from '../core/format.js';
+import { Sizes as S } from '../core/libs.js';
+import { modal, toast } from '../core/modal.js';
+import { ui } from '../core/state.js';
+import { markDirty } from '../document.js';
 
 // Labels of the size keys in the overwrite question; a key not listed shows itself.
 const SIZE_FIELD_LABELS = {
@@ -159,7 +167,7 @@ function garmentField(f, i, st) {
     <div class="g-warn" data-gwarn="${esc(f.k)}"></div></div>`;
 }
 
-function renderGarment(p) {
+export function renderGarment(p) {
   const st = garmentState(p);
   const g = S.GARMENTS[st.type];
   const types = st.allowed.map((t) =>
@@ -195,7 +203,7 @@ function onGarmentInput(p, input) {
   redrawGarmentSuggestions(p);
 }
 
-function bindGarment(p) {
+export function bindGarment(p) {
   for (const box of $$('.garment')) {
     box.addEventListener('input', (e) => {
       if (e.target.matches('[data-gk]')) onGarmentInput(p, e.target);
@@ -230,11 +238,11 @@ function renderAdvisor(p) {
     ${body}`;
 }
 
-function renderAdvisorCard(p) {
+export function renderAdvisorCard(p) {
   return `<section class="card advisor-card" id="advisorCard">${renderAdvisor(p)}</section>`;
 }
 
-function bindAdvisorCard(p) {
+export function bindAdvisorCard(p) {
   if (ui.advisorMode === 'garment') bindGarment(p);
 }
 
@@ -293,19 +301,18 @@ async function applySuggestion(p, key, source) {
     else p.sizes[c.key] = c.value;
   }
   markDirty();
-  render();
+  changed('document');
   toast(taken.length === changes.length ? `${s.label} übernommen` : `${taken.length} von ${changes.length} Werten übernommen`);
 }
 
-registerScreen('advisor', {
-  actions: {
-    'adv-mode': (el, p) => {
-      if (!p) return;
-      ui.advisorMode = el.dataset.mode === 'garment' ? 'garment' : 'body';
-      refreshAdvisor(p);
-      const b = $(`.advisor-card [data-act="adv-mode"][data-mode="${ui.advisorMode}"]`);
-      if (b) b.focus({ preventScroll: true });
-    },
-    apply: (el, p) => { if (p) applySuggestion(p, el.dataset.key, el.dataset.source); },
+// The `data-act` buttons of what this file draws.
+export const actions = {
+  'adv-mode': (el, p) => {
+    if (!p) return;
+    ui.advisorMode = el.dataset.mode === 'garment' ? 'garment' : 'body';
+    refreshAdvisor(p);
+    const b = $(`.advisor-card [data-act="adv-mode"][data-mode="${ui.advisorMode}"]`);
+    if (b) b.focus({ preventScroll: true });
   },
-});
+  apply: (el, p) => { if (p) applySuggestion(p, el.dataset.key, el.dataset.source); },
+};
