@@ -6,6 +6,7 @@ import './lib/app.mjs';
 import { documentProblem, loadDocument, normalizePerson } from '../../web/app/document.js';
 import { importPersons } from '../../web/app/dialogs/export-import.js';
 import { data } from '../../web/app/core/state.js';
+import { Sizes, takeLibraries } from '../../web/app/core/libs.js';
 
 describe('documentProblem', () => {
   const cases = [
@@ -114,4 +115,14 @@ describe('importPersons', () => {
     ['{"persons": [{}, "x"]}', { error: 'Die Datei ist beschädigt: Eintrag 2 in „persons“ ist keine Person.' }],
   ];
   for (const [text, want] of cases) it(text, () => assert.deepEqual(importPersons(text), want));
+});
+
+describe('takeLibraries', () => {
+  it('names every missing library in the start error, and takes over none of them', () => {
+    const before = Sizes;
+    assert.throws(() => takeLibraries({ Sizes: {}, I18N: undefined }),
+      { message: 'Ein Teil der Programmoberfläche fehlt: growth-chart.js, i18n.js wurden nicht geladen. Bitte das Programm neu installieren.' });
+    assert.equal(Sizes, before);
+    assert.throws(() => takeLibraries({ Sizes: {}, GrowthChart: {} }), { message: /: i18n\.js wurde nicht geladen\./ });
+  });
 });

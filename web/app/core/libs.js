@@ -19,7 +19,7 @@ const REQUIRED = [
 export function takeLibraries(root) {
   const missing = REQUIRED.filter(([name]) => !root[name]).map(([, file]) => file);
   if (missing.length) {
-    throw new Error(`Ein Teil der Programmoberfläche fehlt: ${missing.join(', ')} wurde nicht geladen. ` +
+    throw new Error(`Ein Teil der Programmoberfläche fehlt: ${missing.join(', ')} ${missing.length > 1 ? 'wurden' : 'wurde'} nicht geladen. ` +
       'Bitte das Programm neu installieren.');
   }
   Sizes = root.Sizes;
