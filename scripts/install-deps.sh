@@ -18,6 +18,8 @@ esac
 packages=(
   # build
   cmake g++ pkg-config libboost-dev nlohmann-json3-dev libgtk-3-dev libwebkit2gtk-4.1-dev
+  # bundling the page's application into app.js
+  esbuild
   # run time of the window (WebKit aborts without the Mesa drivers; the page's icons are emoji)
   libgl1-mesa-dri fonts-noto-color-emoji
 )

@@ -1,0 +1,208 @@
+// The document: the repair every person gets when it enters the page, the check of a loaded
+// document, the load, and the saving machine with its status line. The machine's state is its
+// own: others ask for a write with markDirty, saveNow, flush and saveAndWait.
+
+import { api } from './api.js';
+import { $ } from './core/dom.js';
+import { isObject, uid } from './core/format.js';
+import { fitOf } from './core/person.js';
+import { KINDS, data, pageLang, setData } from './core/state.js';
+
+const DEFAULT_COLOR = '#c2552d';
+// Written into every person the page has seen. Before the trousers had a length of their own,
+// `laenge` applied to tops and trousers alike; a record without this mark is such an old record.
+// The mark is needed because the page deletes `hoseLaenge` for normal trousers, so a missing
+// `hoseLaenge` alone cannot tell an old record from one with normal trousers.
+const HOSE_MARK = 'hoseLaengeGetrennt';
+
+export function normalizePerson(p) {
+  if (typeof p.id !== 'string' || p.id === '') p.id = uid();
+  if (typeof p.name !== 'string') p.name = p.name === undefined || p.name === null ? '' : String(p.name);
+  if (p.name.trim() === '') p.name = 'Ohne Namen';
+  if (!Object.prototype.hasOwnProperty.call(KINDS, p.kind)) p.kind = 'damen';
+  if (typeof p.color !== 'string' || !/^#[0-9a-fA-F]{6}$/.test(p.color)) p.color = DEFAULT_COLOR;
+  if (!isObject(p.measures)) p.measures = {};
+  if (!isObject(p.measuredAt)) p.measuredAt = {};
+  if (!Array.isArray(p.history)) p.history = [];
+  if (!isObject(p.sizes)) p.sizes = {};
+  if (!Array.isArray(p.sizes.extra)) p.sizes.extra = [];
+  if (!Array.isArray(p.brands)) p.brands = [];
+  p.brands = p.brands.filter(isObject);
+  for (const b of p.brands) repairBrand(b);
+  if (!Array.isArray(p.shops)) p.shops = [];
+  p.shops = p.shops.filter(isObject);
+  if (typeof p.notes !== 'string') p.notes = '';
+  migrateTrousersLength(p);
+  return p;
+}
+
+function repairBrand(b) {
+  if (b.offset === null || b.offset === undefined) {
+    b.offset = b.fit === 'klein' ? 1 : b.fit === 'gross' ? -1 : 0;
+  }
+  b.fit = fitOf(b.offset);
+  if (b.size === null || b.size === undefined) b.size = '';
+}
+
+function migrateTrousersLength(p) {
+  if (p[HOSE_MARK] === true) return;
+  const s = p.sizes;
+  if (s.laenge !== undefined && s.laenge !== '' && s.hoseLaenge === undefined) s.hoseLaenge = s.laenge;
+  p[HOSE_MARK] = true;
+}
+
+// Valid JSON that is not a document would half draw the page and then be written back in a
+// repaired form; it is reported instead, before anything is drawn or saved.
+export function documentProblem(doc) {
+  if (!isObject(doc)) {
+    return 'Die Datei enthält kein Fadenschachtel-Dokument: Erwartet wird ein JSON-Objekt mit einer Liste „persons“.';
+  }
+  if (doc.persons !== undefined && !Array.isArray(doc.persons)) {
+    return 'Die Datei ist beschädigt: „persons“ ist keine Liste.';
+  }
+  if (doc.settings !== undefined && !isObject(doc.settings)) {
+    return 'Die Datei ist beschädigt: „settings“ ist kein Objekt.';
+  }
+  const persons = doc.persons || [];
+  for (let i = 0; i < persons.length; i++) {
+    if (!isObject(persons[i])) return `Die Datei ist beschädigt: Eintrag ${i + 1} in „persons“ ist keine Person.`;
+  }
+  return '';
+}
+
+// Fetches and checks the document; throws an Error whose message is shown on the error screen.
+// `started`: the request, if already sent.
+export async function loadDocument(started) {
+  const res = await (started || api('/api/data', { cache: 'no-store' }));
+  const text = await res.text();
+  if (!res.ok) throw new Error(text.trim() || `HTTP ${res.status}`);
+  const doc = JSON.parse(text);
+  const problem = documentProblem(doc);
+  if (problem) throw new Error(problem);
+  if (doc.persons === undefined) doc.persons = [];
+  if (doc.settings === undefined) doc.settings = {};
+  // Ids must be unique: selection and deletion go by id.
+  const seen = new Set();
+  for (const p of doc.persons) {
+    normalizePerson(p);
+    while (seen.has(p.id)) p.id = uid();
+    seen.add(p.id);
+  }
+  setData(doc);
+  docLoaded = true;
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+let saveTimer = null;
+// The write in flight (its promise), or null.
+let writing = null;
+let dirty = false;
+// Until the document has loaded, `data` is the empty document: writing it would replace the
+// file that failed to load (Ctrl+S, settings or the close question on the error screen).
+let docLoaded = false;
+// A flush sent while a save was in flight may reach the host first; the save then rewrites.
+let flushedDuringSave = false;
+
+export function setState(text, cls) {
+  const el = $('#saveState');
+  if (!el) return;
+  el.textContent = text;
+  el.className = 'save-state' + (cls ? ' ' + cls : '');
+}
+
+function arm(ms) {
+  clearTimeout(saveTimer);
+  saveTimer = setTimeout(save, ms);
+}
+
+function stopTimer() {
+  clearTimeout(saveTimer);
+  saveTimer = null;
+}
+
+export function markDirty() {
+  dirty = true;
+  setState('Ungespeichert …', 'busy');
+  arm(500);
+}
+
+function timeNow() {
+  return new Date().toLocaleTimeString(pageLang === 'en' ? 'en-GB' : 'de-DE', { hour: '2-digit', minute: '2-digit', hour12: false });
+}
+
+// Starts a write of the changed document; answers the write in flight, if any. A write asked for
+// while another runs follows it.
+function save() {
+  if (writing) { arm(300); return writing; }
+  if (!dirty || !docLoaded) return Promise.resolve();
+  dirty = false;
+  flushedDuringSave = false;
+  writing = write().finally(() => { writing = null; });
+  return writing;
+}
+
+async function write() {
+  try {
+    const res = await api('/api/data', {
+      method: 'PUT',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify(data),
+    });
+    if (!res.ok) throw new Error('HTTP ' + res.status);
+    if (flushedDuringSave && !dirty) { dirty = true; arm(300); }
+    // Changes made during the write are not stored yet: the line keeps saying so.
+    if (!dirty) setState('Gespeichert ' + timeNow(), 'ok');
+  } catch (e) {
+    dirty = true;
+    setState('Fehler beim Speichern – erneuter Versuch …', 'err');
+    arm(3000);
+  }
+}
+
+// Ctrl+S writes at once, also a document without changes, so the status line confirms it.
+export function saveNow() {
+  dirty = true;
+  stopTimer();
+  save();
+}
+
+// Writes pending changes now and waits for the write, and for one already in flight; answers
+// true when nothing is left unsaved. After a failure the retry goes on.
+export async function saveAndWait() {
+  stopTimer();
+  while (writing) await writing;
+  if (dirty) await save();
+  while (writing) await writing;
+  return !dirty;
+}
+
+// The program ends: no timed write or retry follows.
+export function stopSaving() {
+  stopTimer();
+}
+
+// A last write for the moment the page may go away. Chromium and WebKit refuse keep-alive bodies
+// over 64 KiB, so larger documents go as a plain request, which still completes while the page
+// merely hides.
+export function flush() {
+  if (!dirty || !docLoaded) return;
+  stopTimer();
+  dirty = false;
+  if (writing) flushedDuringSave = true;
+  const body = JSON.stringify(data);
+  api('/api/data', {
+    method: 'PUT',
+    headers: { 'Content-Type': 'application/json' },
+    body,
+    keepalive: new Blob([body]).size < 64000,
+  }).then((res) => {
+    if (!res.ok) throw new Error('HTTP ' + res.status);
+    if (!dirty && !writing) setState('Gespeichert ' + timeNow(), 'ok');
+  }).catch(() => {
+    // The page is still here (or this would not run): keep the change and retry like save does.
+    dirty = true;
+    setState('Fehler beim Speichern – erneuter Versuch …', 'err');
+    arm(3000);
+  });
+}
