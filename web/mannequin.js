@@ -114,14 +114,15 @@
       (3 * p1 - p0 - 3 * p2 + p3) * t3);
   }
 
-  // Refines a ring list with n steps per segment; every control ring reappears exactly.
+  // Refines a ring list with n steps per segment (or n(i) steps for segment i); every
+  // control ring reappears exactly.
   function smooth(rings, n) {
     var out = [], last = rings.length - 1;
     for (var i = 0; i < last; i++) {
       var r0 = rings[Math.max(i - 1, 0)], r1 = rings[i], r2 = rings[i + 1];
-      var r3 = rings[Math.min(i + 2, last)];
-      for (var s = 0; s < n; s++) {
-        var t = s / n, c = [];
+      var r3 = rings[Math.min(i + 2, last)], steps = typeof n === 'function' ? n(i) : n;
+      for (var s = 0; s < steps; s++) {
+        var t = s / steps, c = [];
         for (var k = 0; k < 3; k++) c.push(catmull(r0.c[k], r1.c[k], r2.c[k], r3.c[k], t));
         out.push({
           c: c,
@@ -172,24 +173,40 @@
     var P = g.pts, n = P.length, seg = g.seg, base = bank.length, i, j;
     for (i = 0; i < n; i++) for (j = 0; j <= seg; j++) bank.push(P[i][j]);
     var c0 = bank.length, cN = c0 + 1;
-    bank.push(g.rings[0].c, g.rings[n - 1].c);
+    bank.push(g.clipCentres ? g.clipCentres[0] : g.rings[0].c, g.clipCentres ? g.clipCentres[1] : g.rings[n - 1].c);
     var inward = windsInward(g);
     function id(i, j) { return base + i * (seg + 1) + j; }
     function poly(idx, tone) {
       if (inward) idx.reverse();
       polys.push({ pts: idx.map(function (k) { return bank[k]; }), idx: idx, tone: tone });
     }
-    // A cell whose corners all lie well inside another part is never seen; the painter's
-    // order could still put it in front of that part's faces, so it is left out.
+    // A cell whose corners carry a `clip` value (how far outside another part they lie) is
+    // cut where that value is 0 and only its outer part kept: the painter's order cannot
+    // hide the part inside, so it would show as ragged blocks along the seam. A cell wholly
+    // inside is left out.
+    function clipped(idx) {
+      var v = idx.map(function (k) { var c = bank[k].clip; return c === undefined ? 1 : c; }), out = [], m = idx.length;
+      if (v.every(function (x) { return x >= 0; })) return idx;
+      for (var k = 0; k < m; k++) {
+        var a = idx[k], b = idx[(k + 1) % m], va = v[k], vb = v[(k + 1) % m];
+        if (va >= 0) out.push(a);
+        if ((va >= 0) !== (vb >= 0)) {
+          bank.push(lerp3(bank[a], bank[b], va / (va - vb)));
+          out.push(bank.length - 1);
+        }
+      }
+      return out.length >= 3 ? out : null;
+    }
     for (i = 0; i + 1 < n; i++) {
       var tone = (toneAt(g, i) + toneAt(g, i + 1)) / 2;
       for (j = 0; j < seg; j++) {
-        if (P[i][j].hidden && P[i][j + 1].hidden && P[i + 1][j].hidden && P[i + 1][j + 1].hidden) continue;
-        poly([id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)], tone);
+        var cell = clipped([id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)]);
+        if (cell) poly(cell, tone);
       }
     }
-    if (g.capStart) for (j = 0; j < seg; j++) poly([c0, id(0, j + 1), id(0, j)], toneAt(g, 0));
-    if (g.capEnd) for (j = 0; j < seg; j++) poly([cN, id(n - 1, j), id(n - 1, j + 1)], toneAt(g, n - 1));
+    function fan(idx, tone) { var cell = clipped(idx); if (cell) poly(cell, tone); }
+    if (g.capStart) for (j = 0; j < seg; j++) fan([c0, id(0, j + 1), id(0, j)], toneAt(g, 0));
+    if (g.capEnd) for (j = 0; j < seg; j++) fan([cN, id(n - 1, j), id(n - 1, j + 1)], toneAt(g, n - 1));
   }
 
   function tube(rings, seg, capStart, capEnd, tone) {
@@ -231,6 +248,7 @@
     FITS.forEach(function (f) { fitTorso(raw, f[0], m[f[1]]); });
     if (this.kind === 'damen') fitTorso(raw, 117, m.unterbrust);
     this.torso = smooth(raw, 4);
+    this.fittedRings = raw;
 
     var big = this.kind === 'herren' ? 1.08 : 1;
     var hs = this.headScale = this.kind === 'kinder' ? 1.25 : 1;
@@ -315,41 +333,57 @@
 
   // How far, in leg radii, a torso point lying r leg radii from a leg's axis is drawn in
   // towards that axis: nothing beyond a narrow band outside the leg, then quadratically
-  // more. The torso then meets the leg steeply, 0.036 radii outside its outline, and enters
-  // it at about four times its own slope.
-  var SEAT_BAND = 0.06, SEAT_STEEP = 60;
+  // more. The torso then meets the leg 0.125 radii outside its outline, at three times its
+  // own slope: a soft fold, wide enough to be drawn by several rows of the torso's grid.
+  var SEAT_BAND = 0.25, SEAT_STEEP = 8;
   function seatPush(r) {
     var d = 1 + SEAT_BAND - r;
     if (d <= 0) return 0;
     return d <= SEAT_BAND ? SEAT_STEEP * d * d : SEAT_STEEP * SEAT_BAND * (2 * d - SEAT_BAND);
   }
 
+  // The drawn leg's reach towards the point p (r leg radii from the leg l's axis), as a
+  // share of its outline: a slim hip draws the thigh's top in (`tuckPoint`).
+  function legReach(l, p, r, T) {
+    var q = [l.c[0] + (p[0] - l.c[0]) / r, l.c[1], l.c[2] + (p[2] - l.c[2]) / r], t = tuckPoint(q, l, T);
+    return Math.sqrt(((t[0] - l.c[0]) * (t[0] - l.c[0]) + (t[2] - l.c[2]) * (t[2] - l.c[2])) /
+      ((q[0] - l.c[0]) * (q[0] - l.c[0]) + (q[2] - l.c[2]) * (q[2] - l.c[2])));
+  }
+
+  // How far outside the drawn legs p lies, in leg radii (below 0: inside one), for the
+  // flat drawing's cut (`gridPolys`); undefined when p is nowhere near a leg.
+  function legClip(L, p, T) {
+    var clip;
+    for (var k = 0; k < L.length; k++) {
+      var r = upRadius(L[k], p[0], p[2]);
+      if (r > 1 + SEAT_BAND) continue;
+      var v = r < 1e-9 ? -1 : r / legReach(L[k], p, r, T) - 1;
+      clip = clip === undefined ? v : Math.min(clip, v);
+    }
+    return clip;
+  }
+
   // Torso points near the legs, below the legs' tops: each leg's pull is added, so a point
-  // between both legs moves smoothly. The leg's outline is taken as drawn (`tuckPoint`):
-  // where a slim hip already covers the leg's top, the torso stays as it is.
+  // between both legs moves smoothly. The leg's outline is taken as drawn: where a slim hip
+  // already covers the leg's top, the torso stays as it is.
   function seat(legs) {
     return function (pts, ring) {
       var y = ring.c[1], w = 1 - smoothstep(83, 86, y);
       if (w <= 0) return pts;
       var L = legs.map(function (l) { return Body.at(l, y); });
       return pts.map(function (p) {
-        var dx = 0, dz = 0, inside = false;
+        var dx = 0, dz = 0;
         for (var k = 0; k < L.length; k++) {
           var l = L[k], r = upRadius(l, p[0], p[2]);
           if (r < 1e-9 || r > 1 + SEAT_BAND) continue;
-          // The drawn leg's reach in this direction, as a share of its outline.
-          var q = [l.c[0] + (p[0] - l.c[0]) / r, y, l.c[2] + (p[2] - l.c[2]) / r], t = tuckPoint(q, l, ring);
-          var reach = Math.sqrt(((t[0] - l.c[0]) * (t[0] - l.c[0]) + (t[2] - l.c[2]) * (t[2] - l.c[2])) /
-            ((q[0] - l.c[0]) * (q[0] - l.c[0]) + (q[2] - l.c[2]) * (q[2] - l.c[2])));
-          var rr = r / reach, push = w * seatPush(rr);
+          var rr = r / legReach(l, p, r, ring), push = w * seatPush(rr);
           if (!(push > 0)) continue;
           var f = Math.max(rr - push, 0.3 * rr) / rr - 1;
           dx += (p[0] - l.c[0]) * f;
           dz += (p[2] - l.c[2]) * f;
-          inside = inside || rr - push < 0.9;
         }
-        var out = [p[0] + dx, p[1], p[2] + dz];
-        if (inside) out.hidden = true;
+        var out = [p[0] + dx, p[1], p[2] + dz], clip = legClip(L, out, ring);
+        if (clip !== undefined) out.clip = clip;
         return out;
       });
     };
@@ -387,9 +421,20 @@
   // first asks for them, since the WebGL view never needs them. The parts that follow the
   // girths come first: the torso and the legs, whose tops follow the torso (`remeshFitted`).
   Body.prototype.build = function () {
-    var grids = this.grids = [], h = this.head, big = this.big, torso = this.torso;
-    var legs = [1, -1].map(function (s) { return smooth(legControls(s, big, true), 3); });
-    grids.push(grid(torso, 56, true, false, 1, seat(this.legs)));
+    var grids = this.grids = [], h = this.head, big = this.big, torso = this.torso, raw = this.fittedRings, self = this;
+    // Legs sampled densely at the top too, where the torso's fold meets them.
+    var legs = [1, -1].map(function (s) { return smooth(legControls(s, big, true), function (i) { return i < 2 ? 8 : 3; }); });
+    // The same torso, sampled twice as densely where it meets the legs, so the grid draws the
+    // fold there smoothly.
+    var drawn = smooth(raw, function (i) { return raw[i + 1].c[1] <= 95 ? 8 : 4; });
+    var tg = grid(drawn, 56, true, false, 1, seat(this.legs)), legsAt = function (r) {
+      var c = r.c.slice(), L = self.legs.map(function (l) { return Body.at(l, r.c[1]); }), clip = legClip(L, c, r);
+      if (clip !== undefined) c.clip = clip;
+      return c;
+    };
+    // The caps' centres carry the same cut value as the ring points around them.
+    tg.clipCentres = [legsAt(drawn[0]), legsAt(drawn[drawn.length - 1])];
+    grids.push(tg);
     // The legs keep a top cap: on the slimmest hips a sliver of the top may still meet the
     // torso's surface, and with back faces culled an open end would show a hole.
     legs.forEach(function (l) { grids.push(grid(l, 36, true, true, 1, tuck(torso))); });

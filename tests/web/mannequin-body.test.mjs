@@ -298,7 +298,7 @@ describe('surface and mesh', () => {
     const m = b.mesh(), g = b.grids[0], cells = (g.pts.length - 1) * g.seg * 6;
     for (let v = cells; v < cells + g.seg * 3; v++) {
       const n = [m.normals[3 * v], m.normals[3 * v + 1], m.normals[3 * v + 2]];
-      const expected = sub(b.torso[0].c, b.torso[1].c);
+      const expected = sub(g.rings[0].c, g.rings[1].c);
       const l = Math.hypot(...expected);
       n.forEach((x, i) => near(x, expected[i] / l, 1e-6, 'cap normal'));
     }
@@ -352,6 +352,22 @@ describe('joins between the parts', () => {
       }
     }
     assert.ok(seen > 50, `${seen} seam points checked`);
+  });
+
+  it('leaves no flat face inside a leg, where the painter’s order could bring it forward', () => {
+    // Below the legs' tops (where a slim hip draws no thigh in) a face whose middle lies
+    // inside a leg is torso hidden in it; painted by depth it could cover the leg.
+    for (const [kind, m] of FIGURES) {
+      const b = new Body(kind, m);
+      for (const p of b.polys) {
+        const c = p.pts.reduce((s, v) => [s[0] + v[0] / p.pts.length, s[1] + v[1] / p.pts.length, s[2] + v[2] / p.pts.length], [0, 0, 0]);
+        if (c[1] < 8 || c[1] > 76) continue;
+        for (const leg of b.legs) {
+          const r = up(Body.at(leg, c[1]), c);
+          assert.ok(r > 0.95, `${kind} ${JSON.stringify(m)}: a face at ${c.map((v) => v.toFixed(1))} lies ${r.toFixed(2)} leg radii inside a leg`);
+        }
+      }
+    }
   });
 
   it('runs each leg on into its foot, its end hidden inside', () => {
