@@ -184,10 +184,14 @@
     // cut where that value is 0 and only its outer part kept: the painter's order cannot
     // hide the part inside, so it would show as ragged blocks along the seam. A cell wholly
     // inside is left out.
+    var cuts = P.some(function (row) { return row.some(function (p) { return p.clip < 0; }); });
     function clipped(idx) {
-      var v = idx.map(function (k) { var c = bank[k].clip; return c === undefined ? 1 : c; }), out = [], m = idx.length;
-      if (v.every(function (x) { return x >= 0; })) return idx;
-      for (var k = 0; k < m; k++) {
+      if (!cuts) return idx;
+      var m = idx.length, k, cut = false;
+      for (k = 0; k < m && !cut; k++) cut = bank[idx[k]].clip < 0;
+      if (!cut) return idx;
+      var v = idx.map(function (q) { var c = bank[q].clip; return c === undefined ? 1 : c; }), out = [];
+      for (k = 0; k < m; k++) {
         var a = idx[k], b = idx[(k + 1) % m], va = v[k], vb = v[(k + 1) % m];
         if (va >= 0) out.push(a);
         if ((va >= 0) !== (vb >= 0)) {
