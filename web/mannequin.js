@@ -114,14 +114,15 @@
       (3 * p1 - p0 - 3 * p2 + p3) * t3);
   }
 
-  // Refines a ring list with n steps per segment; every control ring reappears exactly.
+  // Refines a ring list with n steps per segment (or n(i) steps for segment i); every
+  // control ring reappears exactly.
   function smooth(rings, n) {
     var out = [], last = rings.length - 1;
     for (var i = 0; i < last; i++) {
       var r0 = rings[Math.max(i - 1, 0)], r1 = rings[i], r2 = rings[i + 1];
-      var r3 = rings[Math.min(i + 2, last)];
-      for (var s = 0; s < n; s++) {
-        var t = s / n, c = [];
+      var r3 = rings[Math.min(i + 2, last)], steps = typeof n === 'function' ? n(i) : n;
+      for (var s = 0; s < steps; s++) {
+        var t = s / steps, c = [];
         for (var k = 0; k < 3; k++) c.push(catmull(r0.c[k], r1.c[k], r2.c[k], r3.c[k], t));
         out.push({
           c: c,
@@ -147,11 +148,15 @@
     return out;
   }
 
-  // Grid of ring points for one body part: seg + 1 points per ring.
-  function grid(rings, seg, capStart, capEnd, tone) {
-    return { pts: rings.map(function (r) { return ringPoints(r, seg, 0); }), seg: seg, rings: rings,
-      capStart: !!capStart, capEnd: !!capEnd, tone: tone };
+  // Grid of ring points for one body part: seg + 1 points per ring. `shape` (optional) may
+  // move the points of a ring, given them, the ring and its index; `tone` is one shade factor
+  // or one per ring.
+  function grid(rings, seg, capStart, capEnd, tone, shape) {
+    return { pts: rings.map(function (r, i) { var p = ringPoints(r, seg, 0); return shape ? shape(p, r, i) : p; }),
+      seg: seg, rings: rings, capStart: !!capStart, capEnd: !!capEnd, tone: tone };
   }
+
+  function toneAt(g, i) { return typeof g.tone === 'number' ? g.tone : g.tone[Math.min(i, g.tone.length - 1)]; }
 
   // True when the grid's quads, taken in ring order, would face into the body.
   function windsInward(g) {
@@ -168,18 +173,44 @@
     var P = g.pts, n = P.length, seg = g.seg, base = bank.length, i, j;
     for (i = 0; i < n; i++) for (j = 0; j <= seg; j++) bank.push(P[i][j]);
     var c0 = bank.length, cN = c0 + 1;
-    bank.push(g.rings[0].c, g.rings[n - 1].c);
+    bank.push(g.clipCentres ? g.clipCentres[0] : g.rings[0].c, g.clipCentres ? g.clipCentres[1] : g.rings[n - 1].c);
     var inward = windsInward(g);
     function id(i, j) { return base + i * (seg + 1) + j; }
-    function poly(idx) {
+    function poly(idx, tone) {
       if (inward) idx.reverse();
-      polys.push({ pts: idx.map(function (k) { return bank[k]; }), idx: idx, tone: g.tone });
+      polys.push({ pts: idx.map(function (k) { return bank[k]; }), idx: idx, tone: tone });
+    }
+    // A cell whose corners carry a `clip` value (how far outside another part they lie) is
+    // cut where that value is 0 and only its outer part kept: the painter's order cannot
+    // hide the part inside, so it would show as ragged blocks along the seam. A cell wholly
+    // inside is left out.
+    var cuts = P.some(function (row) { return row.some(function (p) { return p.clip < 0; }); });
+    function clipped(idx) {
+      if (!cuts) return idx;
+      var m = idx.length, k, cut = false;
+      for (k = 0; k < m && !cut; k++) cut = bank[idx[k]].clip < 0;
+      if (!cut) return idx;
+      var v = idx.map(function (q) { var c = bank[q].clip; return c === undefined ? 1 : c; }), out = [];
+      for (k = 0; k < m; k++) {
+        var a = idx[k], b = idx[(k + 1) % m], va = v[k], vb = v[(k + 1) % m];
+        if (va >= 0) out.push(a);
+        if ((va >= 0) !== (vb >= 0)) {
+          bank.push(lerp3(bank[a], bank[b], va / (va - vb)));
+          out.push(bank.length - 1);
+        }
+      }
+      return out.length >= 3 ? out : null;
     }
     for (i = 0; i + 1 < n; i++) {
-      for (j = 0; j < seg; j++) poly([id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)]);
+      var tone = (toneAt(g, i) + toneAt(g, i + 1)) / 2;
+      for (j = 0; j < seg; j++) {
+        var cell = clipped([id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)]);
+        if (cell) poly(cell, tone);
+      }
     }
-    if (g.capStart) for (j = 0; j < seg; j++) poly([c0, id(0, j + 1), id(0, j)]);
-    if (g.capEnd) for (j = 0; j < seg; j++) poly([cN, id(n - 1, j), id(n - 1, j + 1)]);
+    function fan(idx, tone) { var cell = clipped(idx); if (cell) poly(cell, tone); }
+    if (g.capStart) for (j = 0; j < seg; j++) fan([c0, id(0, j + 1), id(0, j)], toneAt(g, 0));
+    if (g.capEnd) for (j = 0; j < seg; j++) fan([cN, id(n - 1, j), id(n - 1, j + 1)], toneAt(g, n - 1));
   }
 
   function tube(rings, seg, capStart, capEnd, tone) {
@@ -221,6 +252,7 @@
     FITS.forEach(function (f) { fitTorso(raw, f[0], m[f[1]]); });
     if (this.kind === 'damen') fitTorso(raw, 117, m.unterbrust);
     this.torso = smooth(raw, 4);
+    this.fittedRings = raw;
 
     var big = this.kind === 'herren' ? 1.08 : 1;
     var hs = this.headScale = this.kind === 'kinder' ? 1.25 : 1;
@@ -230,9 +262,8 @@
     this.top = this.head.c[1] + this.head.ry;
 
     var self = this;
-    this.legs = [1, -1].map(function (s) {
-      return smooth(LEG.map(function (r) { return R(r[0], r[2] * big, r[3] * big, r[4], s * r[1]); }), 3);
-    });
+    this.big = big;
+    this.legs = [1, -1].map(function (s) { return smooth(legControls(s, big, false), 3); });
     this.arms = [1, -1].map(function (s) {
       var A = self.shoulderA;
       var S = [s * (A - 2), 134.5, 0], E = [s * (A + 5), 108, -1];
@@ -244,33 +275,187 @@
         hand: smooth(segmentRings(W, H, HAND, big), 3)
       };
     });
-    this.feet = [1, -1].map(function (s) {
-      return smooth(FOOT.map(function (r) {
-        return { c: [s * FOOT_X, r[1], r[0]], a: r[2], b: r[3] * big, d: [0, 0, 1] };
-      }), 3);
-    });
+    this.feet = [1, -1].map(function (s) { return smooth(footControls(s, big), 3); });
     this.build();
   }
 
+  // ---- Joins -----------------------------------------------------------------------------
+  //
+  // The parts are separate tubes. Where two of them meet at a glancing angle, their facets
+  // cross back and forth and the boundary looks ragged (in the flat drawing, ragged blocks);
+  // a capped end shows as a disc or a ledge. So the drawn surface, and only it, is shaped
+  // at the joins: the torso dives steeply into the legs, a leg's top stays inside the torso,
+  // the leg runs on into the foot, the foot's ends close round, and forearm and hand are one
+  // tube through a blended wrist. The ring lists the tapes and girths use stay as they are.
+
+  // Leg rows as rings; `ankle` adds two rows that carry the leg down into the foot, where
+  // its end is hidden.
+  var ANKLE = [[5.5, 7.5, 2.95, 3.2, -0.1], [4, 7.5, 2.8, 3.0, -0.2]];
+  function legControls(s, big, ankle) {
+    return (ankle ? LEG.concat(ANKLE) : LEG).map(function (r) { return R(r[0], r[2] * big, r[3] * big, r[4], s * r[1]); });
+  }
+
+  function footControls(s, big) {
+    return FOOT.map(function (r) { return { c: [s * FOOT_X, r[1], r[0]], a: r[2], b: r[3] * big, d: [0, 0, 1] }; });
+  }
+
+  // Closes a ring list in a rounded tip instead of a flat disc: k rings on a quarter ellipse
+  // reaching `len` beyond the end ring along its axis, at the start when `atStart`.
+  function dome(rings, atStart, len, k) {
+    var e = atStart ? rings[0] : rings[rings.length - 1], dir = atStart ? -len : len, tip = [];
+    for (var i = 1; i <= k; i++) {
+      var phi = PI / 2 * i / k, cs = Math.cos(phi);
+      tip.push({ c: add(e.c, mul(e.d, dir * Math.sin(phi))), a: Math.max(e.a * cs, 0.02), b: Math.max(e.b * cs, 0.02), d: e.d });
+    }
+    return atStart ? tip.reverse().concat(rings) : rings.concat(tip);
+  }
+
+  // Forearm and hand as one ring list for the surface: the forearm's rows, then one wrist
+  // ring halfway between the forearm's end and the hand's start, then the hand's rows. The
+  // tones go from the arm's 1 to the hand's 0.97 across the wrist.
+  function foreHand(a, big) {
+    var dF = norm(sub(a.W, a.E)), dH = norm(sub(a.H, a.W)), f = FOREARM[2], h = HAND[0];
+    var rows = segmentRings(a.E, a.W, FOREARM.slice(0, 2), big)
+      .concat([{ c: a.W.slice(), a: (f[1] + h[1]) / 2 * big, b: (f[2] + h[2]) / 2 * big, d: norm(add(dF, dH)) }])
+      .concat(segmentRings(a.W, a.H, HAND.slice(1), big));
+    var rings = smooth(rows, 4), tones = rings.map(function (r, i) {
+      return 1 - 0.03 * clamp((i - 4 * 2) / 4, 0, 1);
+    });
+    return { rings: rings, tones: tones };
+  }
+
+  function smoothstep(e0, e1, x) {
+    var t = clamp((x - e0) / (e1 - e0), 0, 1);
+    return t * t * (3 - 2 * t);
+  }
+
+  // Ellipse radius of the point (x, z) about an upright ring: 1 on its outline.
+  function upRadius(r, x, z) {
+    var dx = (x - r.c[0]) / r.a, dz = (z - r.c[2]) / r.b;
+    return Math.sqrt(dx * dx + dz * dz);
+  }
+
+  // How far, in leg radii, a torso point lying r leg radii from a leg's axis is drawn in
+  // towards that axis: nothing beyond a narrow band outside the leg, then quadratically
+  // more. The torso then meets the leg 0.125 radii outside its outline, at three times its
+  // own slope: a soft fold, wide enough to be drawn by several rows of the torso's grid.
+  var SEAT_BAND = 0.25, SEAT_STEEP = 8;
+  function seatPush(r) {
+    var d = 1 + SEAT_BAND - r;
+    if (d <= 0) return 0;
+    return d <= SEAT_BAND ? SEAT_STEEP * d * d : SEAT_STEEP * SEAT_BAND * (2 * d - SEAT_BAND);
+  }
+
+  // The drawn leg's reach towards the point p (r leg radii from the leg l's axis), as a
+  // share of its outline: a slim hip draws the thigh's top in (`tuckPoint`).
+  function legReach(l, p, r, T) {
+    var q = [l.c[0] + (p[0] - l.c[0]) / r, l.c[1], l.c[2] + (p[2] - l.c[2]) / r], t = tuckPoint(q, l, T);
+    return Math.sqrt(((t[0] - l.c[0]) * (t[0] - l.c[0]) + (t[2] - l.c[2]) * (t[2] - l.c[2])) /
+      ((q[0] - l.c[0]) * (q[0] - l.c[0]) + (q[2] - l.c[2]) * (q[2] - l.c[2])));
+  }
+
+  // How far outside the drawn legs p lies, in leg radii (below 0: inside one), for the
+  // flat drawing's cut (`gridPolys`); undefined when p is nowhere near a leg.
+  function legClip(L, p, T) {
+    var clip;
+    for (var k = 0; k < L.length; k++) {
+      var r = upRadius(L[k], p[0], p[2]);
+      if (r > 1 + SEAT_BAND) continue;
+      var v = r < 1e-9 ? -1 : r / legReach(L[k], p, r, T) - 1;
+      clip = clip === undefined ? v : Math.min(clip, v);
+    }
+    return clip;
+  }
+
+  // Torso points near the legs, below the legs' tops: each leg's pull is added, so a point
+  // between both legs moves smoothly. The leg's outline is taken as drawn: where a slim hip
+  // already covers the leg's top, the torso stays as it is.
+  function seat(legs) {
+    return function (pts, ring) {
+      var y = ring.c[1], w = 1 - smoothstep(83, 86, y);
+      if (w <= 0) return pts;
+      var L = legs.map(function (l) { return Body.at(l, y); });
+      return pts.map(function (p) {
+        var dx = 0, dz = 0;
+        for (var k = 0; k < L.length; k++) {
+          var l = L[k], r = upRadius(l, p[0], p[2]);
+          if (r < 1e-9 || r > 1 + SEAT_BAND) continue;
+          var rr = r / legReach(l, p, r, ring), push = w * seatPush(rr);
+          if (!(push > 0)) continue;
+          var f = Math.max(rr - push, 0.3 * rr) / rr - 1;
+          dx += (p[0] - l.c[0]) * f;
+          dz += (p[2] - l.c[2]) * f;
+        }
+        var out = [p[0] + dx, p[1], p[2] + dz], clip = legClip(L, out, ring);
+        if (clip !== undefined) out.clip = clip;
+        return out;
+      });
+    };
+  }
+
+  // A leg point outside the torso near the leg's top is drawn in towards the leg's axis so
+  // that it stays within `lim` torso radii: a slim hip then rounds into the thigh instead of
+  // the thigh's top standing out of it. The limit falls from far outside at y 76 to 0.92 at
+  // the leg's top; the clamp is soft (the last 0.15 approach the limit exponentially).
+  // p: a point of the leg ring `leg`; T: the torso's cross-section at its height.
+  function tuckPoint(p, leg, T) {
+    var y = leg.c[1], lim = 0.92 + (86 - y) * 0.065, m = 0.15;
+    if (y < 76) return p;
+    var t = upRadius(T, p[0], p[2]);
+    if (t <= lim - m) return p;
+    var c = leg.c, want = lim - m * Math.exp(-(t - lim + m) / m);
+    var ex = (c[0] - T.c[0]) / T.a, ez = (c[2] - T.c[2]) / T.b, C = ex * ex + ez * ez;
+    // Along the ray from the leg's axis: the torso radius squared is A s² + B s + C.
+    var ux = (p[0] - c[0]) / T.a, uz = (p[2] - c[2]) / T.b;
+    var A = ux * ux + uz * uz, B = 2 * (ex * ux + ez * uz), D = B * B - 4 * A * (C - want * want);
+    var s = A > 0 && D >= 0 && C < want * want ? (-B + Math.sqrt(D)) / (2 * A) : 0.05;
+    s = clamp(s, 0.05, 1);
+    return [c[0] + (p[0] - c[0]) * s, p[1], c[2] + (p[2] - c[2]) * s];
+  }
+
+  function tuck(torso) {
+    return function (pts, ring) {
+      if (ring.c[1] < 76) return pts;
+      var T = Body.at(torso, ring.c[1]);
+      return pts.map(function (p) { return tuckPoint(p, ring, T); });
+    };
+  }
+
   // Grids for the mesh are built with the body; the polygons only when the flat drawing
-  // first asks for them, since the WebGL view never needs them.
+  // first asks for them, since the WebGL view never needs them. The parts that follow the
+  // girths come first: the torso and the legs, whose tops follow the torso (`remeshFitted`).
   Body.prototype.build = function () {
-    var grids = this.grids = [], h = this.head;
-    grids.push(grid(this.torso, 40, true, false, 1));
+    var grids = this.grids = [], h = this.head, big = this.big, torso = this.torso, raw = this.fittedRings, self = this;
+    // Legs sampled densely at the top too, where the torso's fold meets them.
+    var legs = [1, -1].map(function (s) { return smooth(legControls(s, big, true), function (i) { return i < 2 ? 8 : 3; }); });
+    // The same torso, sampled twice as densely where it meets the legs, so the grid draws the
+    // fold there smoothly.
+    var drawn = smooth(raw, function (i) { return raw[i + 1].c[1] <= 95 ? 8 : 4; });
+    var tg = grid(drawn, 56, true, false, 1, seat(this.legs)), legsAt = function (r) {
+      var c = r.c.slice(), L = self.legs.map(function (l) { return Body.at(l, r.c[1]); }), clip = legClip(L, c, r);
+      if (clip !== undefined) c.clip = clip;
+      return c;
+    };
+    // The caps' centres carry the same cut value as the ring points around them.
+    tg.clipCentres = [legsAt(drawn[0]), legsAt(drawn[drawn.length - 1])];
+    grids.push(tg);
+    // The legs keep a top cap: on the slimmest hips a sliver of the top may still meet the
+    // torso's surface, and with back faces culled an open end would show a hole.
+    legs.forEach(function (l) { grids.push(grid(l, 36, true, true, 1, tuck(torso))); });
+    this.fitted = 3;
     grids.push(grid(this.neck, 24, false, false, 1));
     grids.push(grid(ellipsoid(h.c, h.rx, h.ry, h.rz, UP, 18), 28, false, false, 1));
-    // The legs get a top cap as well: on a slim figure (children, small hips) their tops
-    // stand out of the hips, and with back faces culled an open end shows a hole.
-    this.legs.forEach(function (l) { grids.push(grid(l, 22, true, true, 1)); });
-    this.feet.forEach(function (f) { grids.push(grid(f, 20, true, true, 1)); });
+    // The heel's tip ends where the foot tape starts, the toe's where it ends.
+    this.feet.forEach(function (f) {
+      grids.push(grid(dome(dome(f, true, f[0].c[2] - FOOT_HEEL, 4), false, FOOT_TOE - f[f.length - 1].c[2], 2), 20, true, true, 1));
+    });
     this.arms.forEach(function (a) {
       grids.push(grid(ellipsoid(a.S, 5.4, 5.4, 5.2, UP, 10), 16, false, false, 1));
       grids.push(grid(ellipsoid(a.E, 3.85, 3.85, 3.9, UP, 8), 14, false, false, 1));
-      // Closed at both ends for the same reason: a man's upper arm is a little wider than
-      // the shoulder ball, and the hand a little deeper than the wrist.
+      // Closed at both ends: a man's upper arm is a little wider than the shoulder ball.
       grids.push(grid(a.upper, 18, true, true, 1));
-      grids.push(grid(a.fore, 18, true, true, 1));
-      grids.push(grid(a.hand, 16, true, true, 0.97));
+      var fh = foreHand(a, big);
+      grids.push(grid(fh.rings, 18, true, true, fh.tones));
     });
     this.surface = null;
   };
@@ -358,8 +543,8 @@
     return o;
   }
 
-  // Triangle mesh for WebGL: positions and normals, three floats per vertex. The torso's
-  // triangles come first (see `remeshTorso`).
+  // Triangle mesh for WebGL: positions and normals, three floats per vertex. The triangles
+  // of the parts that follow the girths come first (see `remeshFitted`).
   Body.prototype.mesh = function () {
     var count = 0, o = 0;
     this.grids.forEach(function (g) { count += meshCount(g); });
@@ -368,12 +553,14 @@
     return { positions: pos, normals: nrm, count: count };
   };
 
-  // The girths shape only the torso: two bodies of one kind differ in nothing else. So for a
-  // new body of the kind whose mesh `mesh` holds, only the torso's triangles, the first ones,
-  // are written again, into the same arrays; answers their vertex count. The arrays then
-  // hold exactly what `body.mesh()` would give.
-  function remeshTorso(body, mesh) {
-    return meshGrid(body.grids[0], mesh.positions, mesh.normals, 0);
+  // The girths shape only the torso and the legs' tops that follow it: two bodies of one kind
+  // differ in nothing else. So for a new body of the kind whose mesh `mesh` holds, only those
+  // parts' triangles, the first ones, are written again, into the same arrays; answers their
+  // vertex count. The arrays then hold exactly what `body.mesh()` would give.
+  function remeshFitted(body, mesh) {
+    var o = 0;
+    for (var k = 0; k < body.fitted; k++) o = meshGrid(body.grids[k], mesh.positions, mesh.normals, o);
+    return o;
   }
 
   // Upright cross-section at height y, blended between the first pair of rings around y.
@@ -752,7 +939,7 @@
     G.body.count = mesh.count;
   }
 
-  // Replaces the first n vertices of the uploaded mesh (a new torso, `remeshTorso`).
+  // Replaces the first n vertices of the uploaded mesh (new fitted parts, `remeshFitted`).
   function uploadHead(G, mesh, n) {
     var gl = G.gl;
     gl.bindBuffer(gl.ARRAY_BUFFER, G.body.pos);
@@ -1145,7 +1332,7 @@
     var before = this.body;
     this.body = new Body(kind, m);
     if (this.G && this.mesh && before && before.kind === this.body.kind) {
-      uploadHead(this.G, this.mesh, remeshTorso(this.body, this.mesh));
+      uploadHead(this.G, this.mesh, remeshFitted(this.body, this.mesh));
     } else if (this.G) {
       this.mesh = this.body.mesh();
       uploadMesh(this.G, this.mesh);
@@ -1301,7 +1488,7 @@
     module.exports = {
       Mannequin: Mannequin, Body: Body, overlays: overlays, ellipseCirc: ellipseCirc, basis: basis,
       ringPoints: ringPoints, smooth: smooth, ellipsoid: ellipsoid, tube: tube, toView: toView,
-      project: project, yawStep: yawStep, ease: ease, labelBox: labelBox, drawFaces: drawFaces, remeshTorso: remeshTorso,
+      project: project, yawStep: yawStep, ease: ease, labelBox: labelBox, drawFaces: drawFaces, remeshFitted: remeshFitted,
       DEFAULT_VIEW: DEFAULT_VIEW, TORSO: TORSO
     };
   }

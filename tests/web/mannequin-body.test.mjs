@@ -223,10 +223,18 @@ describe('surface and mesh', () => {
     }
   });
 
-  it('gives tones of 1 and 0.97 for the hands', () => {
-    const tones = new Set(b.polys.map((p) => p.tone));
-    assert.deepEqual([...tones].sort(), [0.97, 1]);
-    assert.equal(b.grids.length, 1 + 1 + 1 + 2 + 2 + 2 * 5);
+  it('gives tones of 1, 0.97 for the hands, blended across the wrist', () => {
+    const tones = b.polys.map((p) => p.tone);
+    assert.ok(tones.every((t) => t >= 0.97 - 1e-12 && t <= 1), 'tones between 0.97 and 1');
+    assert.ok(tones.filter((t) => t === 1).length > tones.length / 2, 'most of the body at 1');
+    const hand = b.polys.filter((p) => p.tone < 1);
+    // Past the hand's first quarter the shade is the hand's; between, a short blend.
+    for (const p of hand) {
+      const c = p.pts.reduce((s, v) => s + v[1], 0) / p.pts.length;
+      if (c < b.arms[0].W[1] - 6) assert.equal(p.tone, 0.97);
+      assert.ok(c < b.arms[0].W[1] + 1, `tone ${p.tone} above the wrist at y ${c}`);
+    }
+    assert.equal(b.grids.length, 1 + 2 + 1 + 1 + 2 + 2 * 4);
   });
 
   it('builds a mesh with unit normals pointing out of the head and torso', () => {
@@ -267,28 +275,17 @@ describe('surface and mesh', () => {
     assert.ok(flat < m.count / 30, `${flat} degenerate triangles`);
   });
 
-  it('closes the top of the legs, which stand out of a slim child’s hips', () => {
-    const kid = new Body('kinder', { huefte: 72 });
-    const top = kid.legs[0][0], hip = Body.at(kid.torso, top.c[1]);
-    assert.ok(top.c[0] + top.a > hip.a, 'leg top reaches beyond the hip');
-    const legGrids = kid.grids.filter((g) => g.rings === kid.legs[0] || g.rings === kid.legs[1]);
-    assert.equal(legGrids.length, 2);
-    for (const g of legGrids) assert.deepEqual([g.capStart, g.capEnd], [true, true]);
-    // The top cap faces up, out of the leg.
-    const cap = kid.polys.find((p) => p.pts.includes(kid.legs[0][0].c));
-    const q = cap.pts, nr = cross(sub(q[q.length - 1], q[0]), sub(q[1], q[0]));
-    assert.ok(nr[1] > 0, `top cap normal ${nr}`);
-  });
-
-  it('rewrites only the torso for a new body of the same kind, and the result is the full mesh', () => {
+  it('rewrites only the fitted parts for a new body of the same kind, and the result is the full mesh', () => {
     // The view keeps one mesh per kind and, on a girth change, rewrites and uploads only the
-    // torso's triangles; any other part that came to depend on a girth would stay stale.
+    // triangles of the torso and the legs (whose tops follow it); any other part that came
+    // to depend on a girth would stay stale.
     for (const kind of ['damen', 'herren', 'kinder']) {
       const kept = new Body(kind, { brust: 80, taille: 60, huefte: 85, unterbrust: 70 }).mesh();
       const steps = [{ brust: 125, taille: 110, huefte: 130, unterbrust: 100 }, {}, { huefte: 160, taille: 40 }];
       for (const m of steps) {
-        const b = new Body(kind, m), n = M.remeshTorso(b, kept), fresh = b.mesh();
-        assert.equal(n, b.grids[0].seg * (b.grids[0].pts.length - 1) * 6 + b.grids[0].seg * 3, 'torso cells and its cap');
+        const b = new Body(kind, m), n = M.remeshFitted(b, kept), fresh = b.mesh();
+        const cells = (g) => g.seg * (g.pts.length - 1) * 6 + g.seg * 3 * (g.capStart + g.capEnd);
+        assert.equal(n, cells(b.grids[0]) + cells(b.grids[1]) + cells(b.grids[2]), 'torso and legs, cells and caps');
         assert.equal(kept.count, fresh.count);
         assert.ok(Buffer.from(kept.positions.buffer).equals(Buffer.from(fresh.positions.buffer)), `${kind} positions ${JSON.stringify(m)}`);
         assert.ok(Buffer.from(kept.normals.buffer).equals(Buffer.from(fresh.normals.buffer)), `${kind} normals ${JSON.stringify(m)}`);
@@ -301,9 +298,141 @@ describe('surface and mesh', () => {
     const m = b.mesh(), g = b.grids[0], cells = (g.pts.length - 1) * g.seg * 6;
     for (let v = cells; v < cells + g.seg * 3; v++) {
       const n = [m.normals[3 * v], m.normals[3 * v + 1], m.normals[3 * v + 2]];
-      const expected = sub(b.torso[0].c, b.torso[1].c);
+      const expected = sub(g.rings[0].c, g.rings[1].c);
       const l = Math.hypot(...expected);
       n.forEach((x, i) => near(x, expected[i] / l, 1e-6, 'cap normal'));
     }
   });
 });
+
+describe('joins between the parts', () => {
+  const up = (r, p) => Math.hypot((p[0] - r.c[0]) / r.a, (p[2] - r.c[2]) / r.b);
+  // Slim, plain and broad hips of every kind (0.75 and 1.5 are the fitting's limits).
+  const FIGURES = [];
+  for (const kind of ['damen', 'herren', 'kinder']) {
+    for (const huefte of [60, undefined, 100, 160]) FIGURES.push([kind, huefte === undefined ? {} : { huefte, taille: 70 }]);
+  }
+  const legGrids = (b) => b.grids.slice(1, 3);
+
+  it('keeps each leg’s top inside the torso, even on the slimmest hips', () => {
+    for (const [kind, m] of FIGURES) {
+      const b = new Body(kind, m);
+      for (const g of legGrids(b)) {
+        // The top row of the drawn leg; further down the thigh may leave the hip.
+        for (let i = 0; i < 1; i++) {
+          const y = g.rings[i].c[1], T = Body.at(b.torso, y);
+          for (const p of g.pts[i]) assert.ok(up(T, p) < 0.999, `${kind} ${JSON.stringify(m)}: leg point ${p.map((v) => v.toFixed(1))} outside the torso at y ${y}`);
+        }
+      }
+    }
+  });
+
+  it('lets the torso enter the legs steeply, never glancing along them', () => {
+    // Two faceted surfaces crossing at a glancing angle cross back and forth between their
+    // facets: a ragged seam. Where the drawn torso meets a leg's outline, below the legs'
+    // tops, the two surfaces stand at 40° or more to each other.
+    const unit = (v) => { const l = Math.hypot(...v); return v.map((x) => x / l); };
+    let seen = 0;
+    for (const [kind, m] of FIGURES) {
+      const b = new Body(kind, m), g = b.grids[0], P = g.pts;
+      for (let i = 1; i + 1 < P.length; i++) {
+        for (let j = 0; j < g.seg; j++) {
+          const p = P[i][j];
+          if (p[1] > 83) continue;
+          for (const leg of b.legs) {
+            const L = Body.at(leg, p[1]);
+            if (Math.abs(up(L, p) - 1) > 0.03) continue;
+            const n = unit(cross(sub(P[i + 1][j], P[i - 1][j]), sub(P[i][(j + 1) % g.seg], P[i][(j - 1 + g.seg) % g.seg])));
+            const ln = unit([(p[0] - L.c[0]) / L.a ** 2, 0, (p[2] - L.c[2]) / L.b ** 2]);
+            const angle = Math.acos(Math.min(1, Math.abs(dot(n, ln)))) * 180 / Math.PI;
+            assert.ok(angle >= 40, `${kind} ${JSON.stringify(m)}: torso meets a leg at ${angle.toFixed(0)}° at ${p.map((v) => v.toFixed(1))}`);
+            seen++;
+          }
+        }
+      }
+    }
+    assert.ok(seen > 50, `${seen} seam points checked`);
+  });
+
+  it('leaves no flat face inside a leg, where the painter’s order could bring it forward', () => {
+    // Below the legs' tops (where a slim hip draws no thigh in) a face whose middle lies
+    // inside a leg is torso hidden in it; painted by depth it could cover the leg.
+    for (const [kind, m] of FIGURES) {
+      const b = new Body(kind, m);
+      for (const p of b.polys) {
+        const c = p.pts.reduce((s, v) => [s[0] + v[0] / p.pts.length, s[1] + v[1] / p.pts.length, s[2] + v[2] / p.pts.length], [0, 0, 0]);
+        if (c[1] < 8 || c[1] > 76) continue;
+        for (const leg of b.legs) {
+          const r = up(Body.at(leg, c[1]), c);
+          assert.ok(r > 0.95, `${kind} ${JSON.stringify(m)}: a face at ${c.map((v) => v.toFixed(1))} lies ${r.toFixed(2)} leg radii inside a leg`);
+        }
+      }
+    }
+  });
+
+  it('runs each leg on into its foot, its end hidden inside', () => {
+    for (const kind of ['damen', 'herren', 'kinder']) {
+      const b = new Body(kind, {});
+      legGrids(b).forEach((g, k) => {
+        const foot = b.feet[k], last = g.pts[g.pts.length - 1];
+        for (const p of last) {
+          // The foot's cross-section at this point's place along the foot.
+          const i = foot.findIndex((r) => r.c[2] >= p[2]), r0 = foot[i - 1], r1 = foot[i];
+          const t = (p[2] - r0.c[2]) / (r1.c[2] - r0.c[2]);
+          const c = [r0.c[0] + (r1.c[0] - r0.c[0]) * t, r0.c[1] + (r1.c[1] - r0.c[1]) * t];
+          const a = r0.a + (r1.a - r0.a) * t, w = r0.b + (r1.b - r0.b) * t;
+          const inside = Math.hypot((p[0] - c[0]) / w, (p[1] - c[1]) / a);
+          assert.ok(inside < 0.97, `${kind}: the leg's end at ${p.map((v) => v.toFixed(1))} shows outside the foot (${inside.toFixed(2)})`);
+        }
+      });
+    }
+  });
+
+  it('closes the feet in round tips that end where the foot tape ends', () => {
+    const b = new Body('herren', {}), feet = b.grids.filter((g) => g.rings[0].d[2] === 1);
+    assert.equal(feet.length, 2);
+    for (const g of feet) {
+      const first = g.rings[0], last = g.rings[g.rings.length - 1];
+      near(first.c[2], -4.6, 1e-9, 'heel tip');
+      near(last.c[2], 19.5, 1e-9, 'toe tip');
+      for (const r of [first, last]) assert.ok(r.a <= 0.05 && r.b <= 0.5, `tip ring ${r.a} × ${r.b}`);
+      // Round, not flat: the rings grow steadily away from the tip.
+      assert.ok(g.rings[1].a > first.a && g.rings[2].a > g.rings[1].a);
+    }
+  });
+
+  it('draws forearm and hand as one tube through the wrist, without a step', () => {
+    for (const kind of ['damen', 'herren']) {
+      const body = new Body(kind, {});
+      body.arms.forEach((a) => {
+        const tubes = body.grids.filter((g) => g.rings.some((r) => Math.hypot(...sub(r.c, a.W)) < 1e-9));
+        assert.equal(tubes.length, 1, 'one surface passes through the wrist');
+        const rings = tubes[0].rings;
+        assert.ok(Math.hypot(...sub(rings[0].c, a.E)) < 1e-9 && Math.hypot(...sub(rings[rings.length - 1].c, a.H)) < 1e-9, 'elbow to hand tip');
+        // The wrist stays between forearm end and hand start; neighbouring rings differ
+        // little, so no ledge shows.
+        const w = rings.find((r) => Math.hypot(...sub(r.c, a.W)) < 1e-9);
+        const fore = a.fore[a.fore.length - 1], hand = a.hand[0];
+        assert.ok(w.a <= Math.max(fore.a, hand.a) && w.a >= Math.min(fore.a, hand.a), `wrist a ${w.a}`);
+        assert.ok(w.b <= Math.max(fore.b, hand.b) && w.b >= Math.min(fore.b, hand.b), `wrist b ${w.b}`);
+        for (let i = 1; i < rings.length; i++) {
+          const p = rings[i - 1], q = rings[i], len = Math.hypot(...sub(q.c, p.c));
+          if (Math.hypot(...sub(q.c, a.W)) > 2.5) continue;
+          assert.ok(Math.abs(q.a - p.a) < 0.6 * len + 0.05 && Math.abs(q.b - p.b) < 0.6 * len + 0.05,
+            `${kind}: step at ring ${i}: ${p.a.toFixed(2)}×${p.b.toFixed(2)} to ${q.a.toFixed(2)}×${q.b.toFixed(2)} over ${len.toFixed(2)} cm`);
+        }
+      });
+    }
+  });
+
+  it('keeps the rings the tapes use as they were', () => {
+    // The joins change the drawn surface only: the wrist tape still rings the forearm list.
+    const w = new Body('damen', {});
+    assert.equal(w.legs[0].length, 9 * 3 + 1);
+    assert.equal(w.legs[0][w.legs[0].length - 1].c[1], 7);
+    assert.deepEqual([w.feet[0][0].c[2], w.feet[0][w.feet[0].length - 1].c[2]], [-4.4, 19.4]);
+    near(w.arms[0].fore[w.arms[0].fore.length - 1].a, 2.6, 1e-9, 'forearm end');
+    near(w.arms[0].hand[0].b, 2.3, 1e-9, 'hand start');
+  });
+});
+
