@@ -274,7 +274,8 @@ describe('the start', () => {
   it('asks the host for its information and the document once each, the requests sent from the head', async () => {
     const asked = [];
     const s = await openPage(browser, {
-      document: { persons: [ANNA] },
+      // With the last person stored the start has nothing to write, however late the check runs.
+      document: { persons: [ANNA], settings: { lastPerson: ANNA.id } },
       beforeLoad: (page) => page.on('request', (r) => {
         const path = new URL(r.url()).pathname;
         if (path.startsWith('/api/')) asked.push(`${r.method()} ${path}`);

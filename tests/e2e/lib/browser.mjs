@@ -82,6 +82,11 @@ export async function openPage(browser, { document, args, fresh = false, viewpor
     entry.puts = [];
     entry.errors = [];
     if (beforeLoad) await beforeLoad(entry.page);
+    // A write of the last test's page that slipped past would show in what this page is given.
+    const given = reused && !beforeLoad && waitReady
+      ? entry.page.waitForResponse((r) => r.url() === entry.prog.origin + '/api/data' && r.request().method() === 'GET')
+      : null;
+    given?.catch(() => {});
     if (entry.secret) await entry.page.goto(entry.prog.origin + '/');
     else {
       // The launch address hands the tab its session and replaces itself with the page.
@@ -90,9 +95,7 @@ export async function openPage(browser, { document, args, fresh = false, viewpor
       entry.secret = await entry.page.evaluate((k) => sessionStorage.getItem(k), SESSION_KEY);
     }
     if (waitReady) await waitStarted(entry.page);
-    // A write of the last test's page that slipped past would show here: the file is no longer
-    // the one written for this test, although this page has not saved yet.
-    if (reused && waitReady && !entry.puts.length && (await entry.prog.readData().catch(() => null)) !== text) {
+    if (given && (await (await given).text()) !== text) {
       throw new Error('the data file changed under the page before the test began');
     }
   } catch (e) {
@@ -135,18 +138,24 @@ async function takeKept(browser, text) {
   }
 }
 
-// Takes the last test's page away so that it cannot write after the next test's data file: a
-// change still waiting for its save is saved first (the status line says "Gespeichert"), since
-// the last save a page sends as it goes is a keep-alive request that leaves the browser on its
-// own; writes under way are waited for.
+// Takes the last test's page away so that it cannot write after the next test's data file. The
+// last save a page sends as it goes is a keep-alive request that leaves the browser on its own,
+// and a change may still wait for its timer although the status line says "Bereit"; so the page
+// saves at once first (Ctrl+S, which also stops the timer), and writes under way are waited for.
 async function leavePage(entry) {
   const { page } = entry;
   await page.unrouteAll({ behavior: 'ignoreErrors' });
   for (const name of TEST_EVENTS) page.removeAllListeners(name);
   listen(entry);
-  await page.waitForFunction(() => !/\b(busy|err)\b/.test(document.querySelector('#saveState')?.className ?? ''),
-    null, { timeout: 5000 }).catch(() => {});
   const origin = entry.prog.origin;
+  const loaded = await page.evaluate(() => !!document.querySelector('#saveState') && !document.querySelector('.error-screen'))
+    .catch(() => false);
+  if (loaded) {
+    await Promise.all([
+      page.waitForResponse((r) => r.url() === origin + '/api/data' && r.request().method() === 'PUT', { timeout: 3000 }),
+      page.keyboard.press('Control+s'),
+    ]).catch(() => {});
+  }
   await page.route((u) => u.origin === origin, (r) => (r.request().method() === 'GET' ? r.continue() : r.abort()));
   // A browser tab asks before it goes; the next test's page must not wait for an answer.
   const leave = (d) => (d.type() === 'beforeunload' ? d.accept() : d.dismiss()).catch(() => {});
