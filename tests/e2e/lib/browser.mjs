@@ -95,7 +95,9 @@ export async function openPage(browser, { document, args, fresh = false, viewpor
       entry.secret = await entry.page.evaluate((k) => sessionStorage.getItem(k), SESSION_KEY);
     }
     if (waitReady) await waitStarted(entry.page);
-    if (given && (await (await given).text()) !== text) {
+    // A broken file is answered with the host's message instead.
+    const answer = await given;
+    if (answer?.ok() && (await answer.text()) !== text) {
       throw new Error('the data file changed under the page before the test began');
     }
   } catch (e) {
