@@ -83,7 +83,8 @@ e2e_tests=(tests/e2e/**/*.test.js tests/e2e/**/*.test.mjs)
 gui_tests=(tests/gui/**/*.test.js tests/gui/**/*.test.mjs)
 install_tests=(tests/install/**/*.test.js tests/install/**/*.test.mjs)
 ((${#web_tests[@]})) && step "Page libraries" node node --test "${web_tests[@]}"
-((${#e2e_tests[@]})) && step "End-to-end" node node --test --test-concurrency=2 "${e2e_tests[@]}"
+# One chromium for the whole step: the wrapper starts it and hands its address to every file.
+((${#e2e_tests[@]})) && step "End-to-end" node node tests/e2e/lib/browser.mjs node --test --test-concurrency=2 "${e2e_tests[@]}"
 ((${#gui_tests[@]})) && step "Window (Xvfb)" node xvfb-run -a dbus-run-session -- node --test --test-concurrency=1 "${gui_tests[@]}"
 ((${#install_tests[@]})) && step "Install and package" node node --test --test-concurrency=1 "${install_tests[@]}"
 

@@ -7,6 +7,9 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
+// What a person's colour can break: the contrast of its accent on text and on links.
+const CONTRAST_RULES = ['color-contrast', 'link-in-text-block'];
+
 // Every person colour appears, so that the derived accent colours are checked on each.
 const COLORS = ['#c2552d', '#2f6f9f', '#6b4fa1', '#2f7d4f', '#b0306a', '#a77a12', '#227a7a', '#5b6470'];
 const persons = COLORS.map((color, i) => ({
@@ -101,12 +104,13 @@ describe('accessibility', () => {
     } finally { await s.close(); }
   });
 
-  it('every person colour keeps its page free of serious violations', async () => {
+  // The person page is scanned whole above; a person's colour changes only contrasts.
+  it('every person colour keeps its page free of serious contrast violations', async () => {
     const s = await openPage(browser, { document: { persons, settings: { theme: 'light' } } });
     try {
       for (const p of persons) {
         await s.page.click(`[data-person="${p.id}"]`);
-        assert.deepEqual(await seriousViolations(s.page), [], p.color);
+        assert.deepEqual(await seriousViolations(s.page, { rules: CONTRAST_RULES }), [], p.color);
       }
     } finally { await s.close(); }
   });

@@ -37,7 +37,7 @@ const annaOnly = () => ({ persons: [{ ...ANNA }], settings: { lastPerson: ANNA.i
 
 describe('backups in the settings dialog', () => {
   it('restores an older copy: the page reloads with its persons and the state before is listed', async () => {
-    const s = await openPage(browser, { document: annaOnly() });
+    const s = await openPage(browser, { document: annaOnly(), fresh: true });
     try {
       const old = daysAgo(3);
       await lay(s, `fadenschachtel-${old}.json`, docText({ persons: [BEN, CARA], settings: { region: 'UK' } }));
@@ -86,7 +86,7 @@ describe('backups in the settings dialog', () => {
   });
 
   it('cancelling the question restores nothing; a refused restore says why and keeps the page', async () => {
-    const s = await openPage(browser, { document: annaOnly() });
+    const s = await openPage(browser, { document: annaOnly(), fresh: true });
     try {
       const old = daysAgo(2);
       await lay(s, `fadenschachtel-${old}.json`, docText({ persons: [BEN] }));
@@ -114,7 +114,7 @@ describe('backups in the settings dialog', () => {
   });
 
   it('an import with "Alles ersetzen" keeps the state before it as a copy', async () => {
-    const s = await openPage(browser, { document: annaOnly() });
+    const s = await openPage(browser, { document: annaOnly(), fresh: true });
     try {
       await s.page.setInputFiles('#importFile', { name: 'x.json', mimeType: 'application/json',
         buffer: Buffer.from(docText({ persons: [CARA] })) });
@@ -139,7 +139,7 @@ describe('backups in the settings dialog', () => {
 
   for (const theme of ['light', 'dark']) {
     it(`has no serious accessibility violations in the ${theme} theme`, async () => {
-      const s = await openPage(browser, { document: { ...annaOnly(), settings: { lastPerson: ANNA.id, theme } } });
+      const s = await openPage(browser, { document: { ...annaOnly(), settings: { lastPerson: ANNA.id, theme } }, fresh: true });
       try {
         await lay(s, `fadenschachtel-${daysAgo(1)}.json`, docText({ persons: [BEN, CARA] }));
         await lay(s, `fadenschachtel-${daysAgo(1)}-import-101500.json`, '{');

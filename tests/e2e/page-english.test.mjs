@@ -7,7 +7,7 @@
 // the dictionary's English side) are the German words to look for.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './lib/browser.mjs';
+import { launchBrowser, openPage, clickDeletePerson } from './lib/browser.mjs';
 import { loadScript } from '../web/lib/load-script.mjs';
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -98,18 +98,8 @@ async function modalOpen(page) { await page.waitForSelector('#modal', { state: '
 async function modalClosed(page) { await page.waitForSelector('#modal', { state: 'hidden' }); }
 async function toastShown(page) { await page.waitForSelector('#toast', { state: 'visible' }); }
 
-// The delete button belongs to a later screen; a bare one drives the same dispatch and dialog.
 async function clickDelete(page) {
-  if (!(await page.$('#main [data-act="del-person"]'))) {
-    await page.evaluate(() => {
-      const b = document.createElement('button');
-      b.type = 'button';
-      b.dataset.act = 'del-person';
-      b.id = 'testDelete';
-      document.querySelector('#main').append(b);
-    });
-  }
-  await page.click('#main [data-act="del-person"]');
+  await clickDeletePerson(page);
   await modalOpen(page);
 }
 

@@ -34,16 +34,12 @@ describe('sidebar', () => {
     } finally { await s.close(); }
   });
 
-  it('marks a person whose measures are too old', async (t) => {
+  it('marks a person whose measures are too old', async () => {
     const old = { ...ANNA, measures: { brust: 90 }, measuredAt: { brust: '2020-01-01' } };
     const fresh = { ...BEN, measures: { brust: 100 }, measuredAt: { brust: new Date().toISOString().slice(0, 10) } };
     const s = await openPage(browser, { document: { persons: [old, fresh] } });
     try {
       const { page } = s;
-      if (!(await page.evaluate(() => typeof window.Sizes.staleness === 'function'))) {
-        t.skip('the size library has no renewal limits (Sizes.staleness) yet');
-        return;
-      }
       const marks = await page.$$eval('#personList .person-btn', (bs) => bs.map((b) => {
         const m = b.querySelector('.stale-mark');
         return m ? m.title : '';
@@ -278,7 +274,8 @@ describe('the start', () => {
   it('asks the host for its information and the document once each, the requests sent from the head', async () => {
     const asked = [];
     const s = await openPage(browser, {
-      document: { persons: [ANNA] },
+      // With the last person stored the start has nothing to write, however late the check runs.
+      document: { persons: [ANNA], settings: { lastPerson: ANNA.id } },
       beforeLoad: (page) => page.on('request', (r) => {
         const path = new URL(r.url()).pathname;
         if (path.startsWith('/api/')) asked.push(`${r.method()} ${path}`);

@@ -408,7 +408,10 @@ describe('sharing and saving the phone page as a file', () => {
       const { posted } = await openDialog(page);
       const [dl] = await Promise.all([page.waitForEvent('download'), page.click('#phoneSave')]);
       assert.equal(dl.suggestedFilename(), `groessen-${TODAY}.html`);
-      assert.equal(readFileSync(await dl.path(), 'utf8'), stripBar(posted));
+      // A copy, since a shared browser's downloads stay on its side.
+      const file = join(shots, 'download.html');
+      await dl.saveAs(file);
+      assert.equal(readFileSync(file, 'utf8'), stripBar(posted));
     } finally { await s.close(); }
   });
 });

@@ -496,14 +496,8 @@ describe('the close question', () => {
     const s = await openPage(browser, { document: household() });
     try {
       const { page } = s;
-      // The dialog's button lives on the list page; a bare one drives the same action.
-      await page.evaluate(() => {
-        const b = document.createElement('button');
-        b.type = 'button';
-        b.dataset.act = 'list-phone';
-        b.textContent = 'Aufs Handy';
-        document.querySelector('#main').append(b);
-      });
+      await page.click('#listBtn');
+      await page.waitForSelector('.list-page');
       const order = [];
       page.on('request', (r) => {
         const path = new URL(r.url()).pathname;
@@ -519,10 +513,7 @@ describe('the close question', () => {
       await page.waitForFunction(() => document.querySelector('#modalTitle').textContent === 'Fadenschachtel schließen?');
       order.push('question');
       assert.deepEqual(await page.evaluate(() => window.__pressed), ['Freigabe beenden']);
-      // The phone page is built from the list page's content; without the list page in the
-      // program nothing is shared, and there is no share to stop.
-      if (order[0] === 'shared') assert.deepEqual(order, ['shared', 'share stopped', 'question']);
-      else assert.deepEqual(order, ['question']);
+      assert.deepEqual(order, ['shared', 'share stopped', 'question']);
     } finally {
       await s.close();
     }
