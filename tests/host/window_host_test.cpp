@@ -244,7 +244,8 @@ TEST_F(SaveFile, ShowsTheDialogAndAppliesTheExtensionRule) {
     ASSERT_EQ(::stat((dir / r.want).c_str(), &st), 0);
     mode_t mask = ::umask(0);
     ::umask(mask);
-    EXPECT_EQ(st.st_mode & 0777, 0644u & ~mask);
+    // Exports hold the same personal data as the data file: owner-only, less what the umask takes.
+    EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
     ASSERT_EQ(shell.dialogs.size(), 1u);
     EXPECT_EQ(shell.dialogs[0].title, "Speichern unter");
     EXPECT_EQ(shell.dialogs[0].name, r.name);
