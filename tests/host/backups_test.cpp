@@ -267,7 +267,7 @@ TEST_F(Backups, AFolderThatIsASymlinkGetsNoCopies) {
   ASSERT_TRUE(saved) << saved.error().message;
   // The save reports the failed copy, so that the page can show it.
   EXPECT_EQ(saved->backupError.rfind("Tägliche Sicherung nicht angelegt: ", 0), 0u) << saved->backupError;
-  EXPECT_NE(saved->backupError.find("kein Platz mehr auf dem Datenträger"), std::string::npos) << saved->backupError;
+  EXPECT_NE(saved->backupError.find("ist kein gewöhnlicher Ordner"), std::string::npos) << saved->backupError;
   EXPECT_EQ(numberIn(data), 2);
   EXPECT_TRUE(fs::is_empty(dir / "anderswo"));
   EXPECT_TRUE(store->ListGenerations().empty());

@@ -245,7 +245,8 @@ TEST_F(PageServer, BodyLimitsAtTheLimitAndOneOver) {
       {"share one over", "/api/share?name=a.html", 8388609, 413, "Daten zu groß (höchstens 8 MiB)\n"},
       {"savefile at 50 MiB", "/api/savefile?name=b.txt", 52428800, 200, ""},
       {"savefile one over", "/api/savefile?name=b.txt", 52428801, 413, "Daten zu groß (höchstens 50 MiB)\n"},
-      {"data one over", "/api/data", 20971521, 400, "ungültige Daten: das Dokument ist größer als 20 MiB\n"},
+      {"data one over", "/api/data", 20971521, 413,
+       "{\"error\":\"ungültige Daten: das Dokument ist größer als 20 MiB\",\"final\":true,\"reason\":\"too-large\"}\n"},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -268,7 +269,7 @@ TEST_F(PageServer, DataOverTheLimitSentInFullClosesTheConnectionAfterTheReply) {
   std::thread writer([&] { c.send(std::string(size, '{')); });
   auto r = c.read();
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 400);
+  EXPECT_EQ(r->status, 413);
   EXPECT_FALSE(r->keepAlive);
   EXPECT_TRUE(c.closedByPeer(10s));
   writer.join();

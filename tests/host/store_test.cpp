@@ -91,7 +91,7 @@ TEST_F(StoreTest, NewStoreMakesFoldersButNoFile) {
   writeAll(dir / "file", "x");
   auto bad = NewStore((dir / "file/sub/daten.json").string());
   ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error().message, "Ordner " + (dir / "file").string() + " kann nicht angelegt werden: Not a directory");
+  EXPECT_EQ(bad.error().message, "Ordner " + (dir / "file").string() + " kann nicht angelegt werden: ist kein Ordner");
 }
 
 TEST_F(StoreTest, LoadWithoutFileAnswersTheEmptyDocument) {
@@ -124,7 +124,7 @@ TEST_F(StoreTest, LoadRefusesBrokenJsonSayingWhatAndWhere) {
     std::string text, cause;
   } cases[] = {
       {"", "leerer Text ohne JSON-Wert (Zeile 1, Spalte 1)"},
-      {"{\"persons\":[\n  {\"name\":\"Ida\"", "unerwartetes Ende des Textes, erwartet ',' oder '}' (Zeile 2, Spalte 17)"},
+      {"{\"persons\":[\n  {\"name\":\"Ida\"", "unerwartetes Ende des Textes, erwartet ',' oder '}' (Zeile 2, Spalte 16)"},
       {"{\"persons\":[]} x", "weiterer Text nach dem JSON-Wert (Zeile 1, Spalte 16)"},
       {"[1,]", "unerwartetes Zeichen ']', erwartet ein Wert (Zeile 1, Spalte 4)"},
       {"\xEF\xBB\xBF{}", "der Text beginnt mit einer Byte-Order-Markierung (BOM), die in JSON nicht stehen darf (Zeile 1, Spalte 1)"},

@@ -326,11 +326,14 @@ TEST(HeadlessShell, SaveDialogAnswersAPathInTheSaveFolderOrACancel) {
     EXPECT_EQ(p.value(), r.want) << r.name;
   }
 
+  // Without a folder (start-up found neither a download nor a home folder) a save says why
+  // instead of doing nothing.
   auto without = newHeadlessShell("");
   ASSERT_TRUE(without->run(o));
   auto p = ctx->chooseSavePath({"Speichern unter", "", "a.html", "", ""});
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p.value(), "");
+  ASSERT_FALSE(p);
+  EXPECT_EQ(p.error().message,
+            "Speichern nicht möglich: ohne Fenster und ohne -savedir fehlt ein Ordner (kein Download- und kein Benutzerordner gefunden)");
 }
 
 // The close handshake without a page: the first attempt asks, the question falls back to the
