@@ -24,7 +24,7 @@ constexpr OptionDef defs[] = {
     {"headless", kind::flag, "",
      "ohne Fenster starten; die erste Ausgabezeile ist die Adresse, die im Browser die Oberfläche öffnet"},
     {"savedir", kind::text, "Ordner",
-     "ohne Fenster: Ordner, in den \"Speichern unter\" schreibt (fehlt er, wird jedes Speichern abgebrochen)"},
+     "ohne Fenster: Ordner, in den \"Speichern unter\" schreibt (fehlt er: der Download-Ordner, sonst der Benutzerordner)"},
     {"automation", kind::flag, "",
      "Fenster für automatische Tests durch WebKitWebDriver freigeben; läuft neben einem offenen Fenster"},
 };

@@ -12,14 +12,12 @@
 #include <map>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "json_reader.h"
 #include "platform/posix_io.h"
 #include "text.h"
 
 namespace {
 
-constexpr std::string_view kPrefix = "fadenschachtel-";
 constexpr std::string_view kSuffix = ".json";
 constexpr int kDailyDays = 14;
 constexpr int kMonths = 12;
@@ -28,7 +26,14 @@ constexpr int kMonths = 12;
 struct KindName {
   std::string_view inName, reported;
 };
-constexpr KindName kKinds[] = {{"import", "import"}, {"vor-wiederherstellung", "restore"}};
+constexpr KindName kKinds[] = {{"import", "import"}, {"vor-wiederherstellung", "restore"}, {"original", "original"}};
+
+std::string prefixFor(const std::string& dataPath) {
+  std::string name = dataPath.substr(dataPath.rfind('/') + 1);
+  if (name.size() > kSuffix.size() && asciiLower(std::string_view(name).substr(name.size() - kSuffix.size())) == kSuffix)
+    name.resize(name.size() - kSuffix.size());
+  return name + "-";
+}
 
 std::tm utcTime(std::chrono::system_clock::time_point t) {
   std::time_t secs = std::chrono::system_clock::to_time_t(t);
@@ -66,26 +71,40 @@ bool olderThan(const Generations::NameParts& a, const Generations::NameParts& b)
   return a.seq < b.seq;
 }
 
-// The persons of a document as the store's check finds them (any letter case, the last such
-// member); nothing when the file is no such document.
-std::optional<int> countPersons(const std::string& bytes) {
-  auto doc = nlohmann::json::parse(bytes, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-  const nlohmann::json* persons = nullptr;
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (equalsIgnoreAsciiCase(it.key(), "persons")) persons = &it.value();
-  if (!persons || !persons->is_array()) return std::nullopt;
-  return static_cast<int>(persons->size());
+// The persons of a copy as the store's own reader and check find them; nothing when the file
+// is no document the store would restore.
+void readCopy(const std::string& bytes, Generation& g) {
+  auto tree = JsonTree::parse(bytes);
+  if (!tree) return;
+  g.tolerated = tree->warningCount();
+  // A number out of range makes the restore refuse the copy (there is nothing it could write).
+  if (!tree->numberError().empty()) return;
+  const JsonTree::Member* persons = findPersons(*tree);
+  if (!persons) return;
+  const JsonTree::Node& list = tree->node(persons->value);
+  if (list.kind == JsonTree::Kind::Array) g.persons = static_cast<int>(list.count);
 }
 
 }  // namespace
 
 Generations::Generations(const std::string& dataPath, Clock clock)
-    : folder_(folderOf(dataPath) + "/" + std::string(kFolderName)), clock_(std::move(clock)) {}
+    : folder_(folderOf(dataPath) + "/" + std::string(kFolderName)), prefix_(prefixFor(dataPath)), clock_(std::move(clock)) {}
 
-std::optional<Generations::NameParts> Generations::parseName(std::string_view name) {
-  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return std::nullopt;
-  std::string_view rest = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+void Generations::removeStaleTemporaries() const {
+  struct stat st;
+  if (::lstat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) removeStaleTempFiles(folder_);
+}
+
+std::optional<Generations::NameParts> Generations::parseName(std::string_view name) const {
+  return parseNameOf(std::string_view(prefix_).substr(0, prefix_.size() - 1), name);
+}
+
+std::optional<Generations::NameParts> Generations::parseNameOf(std::string_view stem, std::string_view name) {
+  if (!name.starts_with(stem) || name.size() <= stem.size() || name[stem.size()] != '-' || !name.ends_with(kSuffix))
+    return std::nullopt;
+  const std::size_t head = stem.size() + 1;
+  if (name.size() < head + kSuffix.size()) return std::nullopt;
+  std::string_view rest = name.substr(head, name.size() - head - kSuffix.size());
   if (rest.size() < 10) return std::nullopt;
   std::string_view date = rest.substr(0, 10);
   if (!digits(date.substr(0, 4)) || date[4] != '-' || !digits(date.substr(5, 2)) || date[7] != '-' ||
@@ -139,7 +158,7 @@ Result<void> Generations::write(const std::string& name, std::string_view bytes)
 }
 
 Result<void> Generations::keepDaily(std::string_view previous) {
-  const std::string name = std::string(kPrefix) + format(utcTime(clock_()), "%Y-%m-%d") + std::string(kSuffix);
+  const std::string name = prefix_ + format(utcTime(clock_()), "%Y-%m-%d") + std::string(kSuffix);
   struct stat st;
   if (::lstat((folder_ + "/" + name).c_str(), &st) == 0) return {};
   if (auto r = write(name, previous); !r) return r;
@@ -150,7 +169,7 @@ Result<void> Generations::keepDaily(std::string_view previous) {
 Result<std::string> Generations::keepNamed(std::string_view kind, std::string_view previous) {
   const std::tm now = utcTime(clock_());
   const std::string base =
-      std::string(kPrefix) + format(now, "%Y-%m-%d") + "-" + std::string(kind) + "-" + format(now, "%H%M%S");
+      prefix_ + format(now, "%Y-%m-%d") + "-" + std::string(kind) + "-" + format(now, "%H%M%S");
   for (int seq = 1; seq <= 99; ++seq) {
     const std::string name = base + (seq == 1 ? "" : "-" + std::to_string(seq)) + std::string(kSuffix);
     struct stat st;
@@ -167,6 +186,8 @@ Result<std::string> Generations::keepBeforeImport(std::string_view previous) { r
 Result<std::string> Generations::keepBeforeRestore(std::string_view previous) {
   return keepNamed("vor-wiederherstellung", previous);
 }
+
+Result<std::string> Generations::keepOriginal(std::string_view previous) { return keepNamed("original", previous); }
 
 std::vector<std::string> Generations::names() const {
   std::vector<std::string> out;
@@ -192,7 +213,8 @@ std::vector<Generation> Generations::list() const {
     std::string bytes;
     if (readRegularFile(folder_ + "/" + name, bytes) != 0) continue;
     auto parts = *parseName(name);
-    Generation g{name, parts.date, parts.kind, bytes.size(), countPersons(bytes)};
+    Generation g{name, parts.date, parts.kind, bytes.size(), std::nullopt};
+    readCopy(bytes, g);
     found.emplace_back(std::move(parts), std::move(g));
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return olderThan(b.first, a.first); });
@@ -233,10 +255,17 @@ int Generations::prune() {
   }
   std::set<std::string> keep;
   for (const auto& [month, g] : oldestOfMonth) keep.insert(g->second);
+  // Of the kinds that come several times a day, the newest few of each day.
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return olderThan(b.first, a.first); });
+  std::map<std::pair<std::string, std::string>, int> perDay;
+  for (const auto& g : all) {
+    if (!keepDays.count(g.first.date)) continue;
+    if (g.first.kind == "daily" || ++perDay[{g.first.date, g.first.kind}] <= kMaxNamedPerDay) keep.insert(g.second);
+  }
 
   int removed = 0;
   for (const auto& g : all) {
-    if (keepDays.count(g.first.date) || keep.count(g.second)) continue;
+    if (keep.count(g.second)) continue;
     if (::unlink((folder_ + "/" + g.second).c_str()) == 0) ++removed;
   }
   return removed;

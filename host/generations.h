@@ -4,15 +4,20 @@
 // persons, and one before every restore. The single ".bak" only survives one bad save; these
 // reach back a year.
 //
-// Names carry the date (UTC, the same day the page's today() gives) and, for the copies that can
-// come several times a day, the time and a sequence number:
+// Names start with the data file's name without ".json", so that several data files in one
+// folder each keep, list and restore only their own copies; they carry the date (UTC, the same
+// day the page's today() gives) and, for the copies that can come several times a day, the time
+// and a sequence number (here for fadenschachtel.json):
 //   fadenschachtel-2026-12-15.json                               daily
 //   fadenschachtel-2026-12-15-import-153012.json                 before an import
 //   fadenschachtel-2026-12-15-vor-wiederherstellung-153012-2.json before a restore (second that second)
+//   fadenschachtel-2026-12-15-original-153012.json               before the first save rewrites
+//                                                                what the reader tolerated
 //
-// Kept: every copy of the 14 latest days that hold one, and the oldest copy of each of the 12
-// calendar months up to and including the current one. The oldest, so that a month's copy stays
-// put while the month goes on. Anything older goes; files of other names are never touched.
+// Kept: every daily copy of the 14 latest days that hold a copy, and of the other kinds the
+// newest kMaxNamedPerDay of each kind on each of those days; and the oldest copy of each of the
+// 12 calendar months up to and including the current one. The oldest, so that a month's copy
+// stays put while the month goes on. Anything older goes; files of other names are never touched.
 //
 // Not thread-safe: the store calls it under its own lock.
 #include <sys/types.h>
@@ -31,9 +36,12 @@ using Clock = std::function<std::chrono::system_clock::time_point()>;
 struct Generation {
   std::string name;
   std::string date;            // YYYY-MM-DD, from the name
-  std::string kind;            // "daily", "import" or "restore"
+  std::string kind;            // "daily", "import", "restore" or "original"
   std::uint64_t size = 0;      // bytes
   std::optional<int> persons;  // empty when the file holds no readable document
+  // What a restore of it would change (bytes that are not UTF-8, numbers out of range, repeated
+  // names), counted by the data file's own reader.
+  std::size_t tolerated = 0;
 };
 
 class Generations {
@@ -42,13 +50,19 @@ class Generations {
   Generations(const std::string& dataPath, Clock clock);
 
   static constexpr std::string_view kFolderName = "fadenschachtel-sicherungen";
+  // Copies of one kind other than the daily one kept per day (a restore loop must not fill the disk).
+  static constexpr int kMaxNamedPerDay = 10;
   const std::string& folder() const { return folder_; }
+
+  // Removes the temporary files that a crash left in the folder (posix_io.h).
+  void removeStaleTemporaries() const;
 
   // Writes the daily copy of previous unless today already has one. Prunes after writing.
   Result<void> keepDaily(std::string_view previous);
   // Writes a copy of previous named for the import or the restore; answers the new name.
   Result<std::string> keepBeforeImport(std::string_view previous);
   Result<std::string> keepBeforeRestore(std::string_view previous);
+  Result<std::string> keepOriginal(std::string_view previous);
 
   // The kept copies, newest first. Symlinks and other non-files under a fitting name are left out.
   std::vector<Generation> list() const;
@@ -65,7 +79,9 @@ class Generations {
     std::string date, kind, time;
     int seq = 1;
   };
-  static std::optional<NameParts> parseName(std::string_view name);
+  std::optional<NameParts> parseName(std::string_view name) const;
+  // The same for the copies of the data file whose name without ".json" is stem.
+  static std::optional<NameParts> parseNameOf(std::string_view stem, std::string_view name);
 
  private:
   Result<void> ensureFolder() const;
@@ -74,5 +90,6 @@ class Generations {
   std::vector<std::string> names() const;
 
   std::string folder_;
+  std::string prefix_;  // the data file's name without ".json", and "-"
   Clock clock_;
 };

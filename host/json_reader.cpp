@@ -1,5 +1,7 @@
 #include "json_reader.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -75,6 +77,20 @@ const char kReplacement[] = "\xEF\xBF\xBD";
 
 }  // namespace
 
+void lineAndColumn(std::string_view text, std::size_t offset, std::size_t& line, std::size_t& column) {
+  line = 1;
+  column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((c & 0xC0) != 0x80) {  // continuation bytes belong to the character before
+      ++column;
+    }
+  }
+}
+
 const char* describeKind(JsonTree::Kind kind) {
   switch (kind) {
     case JsonTree::Kind::Null:
@@ -113,6 +129,8 @@ class JsonParser {
       tree_->items_.reserve(text_.size() / 8 + 4);
       tree_->members_.reserve(text_.size() / 8 + 4);
     }
+    if (text_.starts_with("\xEF\xBB\xBF"))
+      return fail("der Text beginnt mit einer Byte-Order-Markierung (BOM), die in JSON nicht stehen darf");
     skipSpace();
     if (pos_ == text_.size()) return fail("leerer Text ohne JSON-Wert");
     if (!value<Build>(0)) return false;
@@ -131,17 +149,22 @@ class JsonParser {
   bool fail(const std::string& what) { return failAt(what, pos_); }
 
   bool failAt(const std::string& what, std::size_t at) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < at && i < text_.size(); ++i) {
-      if (text_[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
+    std::size_t line, col;
+    lineAndColumn(text_, at, line, col);
     error_ = what + " (Zeile " + std::to_string(line) + ", Spalte " + std::to_string(col) + ")";
     return false;
+  }
+
+  // Only while building a tree: a check alone has nowhere to keep them.
+  void warn(JsonWarning::Kind kind, std::size_t at, std::string detail = {}) {
+    if (!tree_) return;
+    if (tree_->warningCount_++ < JsonTree::kMaxWarnings) {
+      JsonWarning w;
+      w.kind = kind;
+      w.offset = at;
+      w.detail = std::move(detail);
+      tree_->warnings_.push_back(std::move(w));
+    }
   }
 
   bool unexpected(const char* expected) {
@@ -229,12 +252,11 @@ class JsonParser {
     auto r = std::from_chars(text_.data() + start, text_.data() + pos_, d);
     if (r.ec == std::errc::result_out_of_range) {
       if (overflows(text_.substr(start, pos_ - start))) {
-        if (tree_->numberError_.empty()) {
-          std::string shown(text_.substr(start, std::min<std::size_t>(pos_ - start, 40)));
-          if (pos_ - start > 40) shown += "…";
-          tree_->numberError_ =
-              "die Zahl " + shown + " liegt außerhalb des Bereichs, den eine Gleitkommazahl fassen kann";
-        }
+        std::string shown(text_.substr(start, std::min<std::size_t>(pos_ - start, 40)));
+        if (pos_ - start > 40) shown += "…";
+        if (tree_->numberError_.empty())
+          tree_->numberError_ = "die Zahl " + shown + " liegt außerhalb des Bereichs, den eine Gleitkommazahl fassen kann";
+        warn(JsonWarning::Kind::NumberOutOfRange, start, std::move(shown));
       }
       // Too small for a double: it reads as zero, as in the page.
       d = text_[start] == '-' ? -0.0 : 0.0;
@@ -336,7 +358,10 @@ class JsonParser {
           if constexpr (Build) out.append(data + pos_, len);
           pos_ += len;
         } else {
-          if constexpr (Build) out.append(kReplacement, 3);
+          if constexpr (Build) {
+            out.append(kReplacement, 3);
+            warn(JsonWarning::Kind::InvalidUtf8, pos_);
+          }
           pos_ += -len;
         }
         continue;
@@ -464,6 +489,7 @@ class JsonParser {
         skipSpace();
         if (pos_ >= text_.size() || text_[pos_] != '"') return unexpected("ein Name in Anführungszeichen");
         JsonTree::Member m;
+        const std::size_t keyAt = pos_;
         bool inSource = false;
         if (!string<Build>(m.keyOffset, m.keyLength, inSource)) return false;
         if (!inSource) m.keyLength |= JsonTree::Member::kDecoded;
@@ -473,7 +499,7 @@ class JsonParser {
         skipSpace();
         if constexpr (Build) {
           m.value = static_cast<std::uint32_t>(tree_->nodes_.size());
-          memberStack_.push_back(m);
+          memberStack_.push_back(Pending{m, keyAt});
         }
         if (!value<Build>(depth)) return false;
         skipSpace();
@@ -497,12 +523,12 @@ class JsonParser {
     const JsonTree& tree = *tree_;
     auto begin = memberStack_.begin() + static_cast<std::ptrdiff_t>(mark);
     auto end = memberStack_.end();
-    auto keyOf = [&tree](const JsonTree::Member& m) { return tree.key(m); };
-    auto less = [&keyOf](const JsonTree::Member& a, const JsonTree::Member& b) { return keyOf(a) < keyOf(b); };
+    auto keyOf = [&tree](const Pending& p) { return tree.key(p.member); };
+    auto less = [&keyOf](const Pending& a, const Pending& b) { return keyOf(a) < keyOf(b); };
     if (end - begin <= 32) {
       // Insertion sort: stable, and without stable_sort's buffer for the many small objects.
       for (auto it = begin + (begin != end); it < end; ++it) {
-        JsonTree::Member m = *it;
+        Pending m = *it;
         auto hole = it;
         while (hole != begin && less(m, *(hole - 1))) {
           *hole = *(hole - 1);
@@ -517,8 +543,11 @@ class JsonParser {
     tree_->nodes_[n].first = static_cast<std::uint32_t>(members.size());
     for (auto it = begin; it != end; ++it) {
       auto next = it + 1;
-      if (next != end && keyOf(*next) == keyOf(*it)) continue;  // a later one of the same name wins
-      members.push_back(*it);
+      if (next != end && keyOf(*next) == keyOf(*it)) {  // a later one of the same name wins
+        warn(JsonWarning::Kind::DuplicateName, it->keyAt, std::string(keyOf(*it)));
+        continue;
+      }
+      members.push_back(it->member);
     }
     tree_->nodes_[n].count = static_cast<std::uint32_t>(members.size() - tree_->nodes_[n].first);
     memberStack_.resize(mark);
@@ -530,7 +559,12 @@ class JsonParser {
   std::string error_;
   std::string scratch_;
   std::vector<std::uint32_t> itemStack_;
-  std::vector<JsonTree::Member> memberStack_;
+  // A member read but not yet placed, with where its name starts for a warning.
+  struct Pending {
+    JsonTree::Member member;
+    std::size_t keyAt;
+  };
+  std::vector<Pending> memberStack_;
 };
 
 Result<JsonTree> JsonTree::parse(std::string_view text) {
@@ -538,10 +572,51 @@ Result<JsonTree> JsonTree::parse(std::string_view text) {
   tree.source_ = text;
   JsonParser parser(text, &tree);
   if (!parser.run<true>()) return Error{parser.error()};
+  // Duplicates are found per object when it closes; the text's order reads better.
+  std::sort(tree.warnings_.begin(), tree.warnings_.end(),
+            [](const JsonWarning& a, const JsonWarning& b) { return a.offset < b.offset; });
+  // One pass over the text for all of them instead of one per warning.
+  std::size_t line = 1, column = 1, at = 0;
+  for (auto& w : tree.warnings_) {
+    std::size_t l, c;
+    lineAndColumn(text.substr(at), w.offset - at, l, c);
+    column = l == 1 ? column + c - 1 : c;
+    line += l - 1;
+    at = w.offset;
+    w.line = line;
+    w.column = column;
+  }
   return tree;
 }
 
 bool isJsonValue(std::string_view text) {
   JsonParser parser(text, nullptr);
   return parser.run<false>();
+}
+
+const JsonTree::Member* findPersons(const JsonTree& tree) {
+  const JsonTree::Node& root = tree.root();
+  if (root.kind != JsonTree::Kind::Object) return nullptr;
+  // Nodes are numbered in reading order, so the largest value index is the last in the text.
+  const JsonTree::Member* persons = nullptr;
+  const JsonTree::Member* members = tree.members(root);
+  for (std::uint32_t i = 0; i < root.count; ++i) {
+    if (equalsIgnoreAsciiCase(tree.key(members[i]), "persons") && (!persons || members[i].value > persons->value))
+      persons = &members[i];
+  }
+  return persons;
+}
+
+bool isValidUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  for (std::size_t i = 0; i < s.size();) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const int len = utf8Sequence(p + i, s.size() - i);
+    if (len < 0) return false;
+    i += static_cast<std::size_t>(len);
+  }
+  return true;
 }

@@ -11,6 +11,21 @@
 
 #include "result.h"
 
+// Something the reader tolerated that a rewrite changes: bytes that are not UTF-8 (they become
+// U+FFFD), a number beyond the range of a double (the page makes it null), a name that comes
+// twice in one object (the last counts, the earlier value is dropped).
+struct JsonWarning {
+  enum class Kind : std::uint8_t { InvalidUtf8, NumberOutOfRange, DuplicateName };
+  Kind kind = Kind::InvalidUtf8;
+  std::size_t offset = 0;  // bytes from the start of the text
+  std::size_t line = 0;    // from 1
+  std::size_t column = 0;  // from 1, in characters
+  std::string detail;      // the number as written, or the repeated name; empty for bytes
+};
+
+// The line and column (both from 1, the column in UTF-8 characters) of a byte offset.
+void lineAndColumn(std::string_view text, std::size_t offset, std::size_t& line, std::size_t& column);
+
 class JsonTree {
  public:
   enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Object };
@@ -56,6 +71,11 @@ class JsonTree {
   }
   // Set when a number did not fit a double; the tree is then not fit for writing.
   const std::string& numberError() const { return numberError_; }
+  // What the reader tolerated, in the order of the text: the first kMaxWarnings of them, and
+  // how many there were in all.
+  static constexpr std::size_t kMaxWarnings = 100;
+  const std::vector<JsonWarning>& warnings() const { return warnings_; }
+  std::size_t warningCount() const { return warningCount_; }
 
  private:
   friend class JsonParser;
@@ -65,6 +85,8 @@ class JsonTree {
   std::vector<Member> members_;
   std::string strings_;
   std::string numberError_;
+  std::vector<JsonWarning> warnings_;
+  std::size_t warningCount_ = 0;
 };
 
 // Whether text is one syntactically valid JSON value with nothing but white space around
@@ -74,3 +96,10 @@ bool isJsonValue(std::string_view text);
 
 // Words for a value's kind in messages ("eine Liste", "ein Objekt", ...).
 const char* describeKind(JsonTree::Kind kind);
+
+// The member "persons" of the data file's root object, as the store's check reads it: any letter
+// case, and of several the last in the text. Null when the root is no object or has none.
+const JsonTree::Member* findPersons(const JsonTree& tree);
+
+// Whether every byte of s belongs to a well-formed UTF-8 sequence.
+bool isValidUtf8(std::string_view s);

@@ -14,6 +14,7 @@
 #include "page_server.h"
 #include "platform/error_report.h"
 #include "platform/paths.h"
+#include "platform/posix_io.h"
 #include "platform/running_marker.h"
 #include "scheduler.h"
 #include "shell/gtk_shell.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   // Only the GTK shell can reach a running window, so a -quit launch never runs headless.
   const bool headless = opt.headless && !opt.quit;
   ::signal(SIGPIPE, SIG_IGN);
+  (void)raiseOpenFileLimit();
   if (!headless) setErrorBox(gtkErrorBox);
 
   HostRun run;
@@ -130,7 +132,9 @@ int main(int argc, char** argv) {
   RunAfter later = run.timers.runAfter();
   w.pageQuit = [services, later] { later(std::chrono::milliseconds(200), [services] { services->Quit(); }); };
 
-  auto sh = headless ? newHeadlessShell(opt.savedir.empty() ? "" : absolute(opt.savedir)) : newGtkShell();
+  // Without a window no dialog asks where to save: the download folder is where a browser
+  // would have put the file.
+  auto sh = headless ? newHeadlessShell(opt.savedir.empty() ? downloadsFolder() : absolute(opt.savedir)) : newGtkShell();
   auto ran = sh->run(std::move(w));
   if (!ran) fatal(startFailure, ran.error().message);
 

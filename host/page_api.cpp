@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "http/url.h"
+#include "json_reader.h"
 #include "json_reply.h"
 #include "store.h"
 
@@ -81,6 +82,36 @@ std::string toolchainName() {
 #else
   return "unknown";
 #endif
+}
+
+// The reply to a save that was not done: the German message, and whether it is final (no retry
+// can change it: the page stops retrying and shows the message) with the reason's code.
+Response saveRefused(const Error& e) {
+  const bool final = !e.code.empty();
+  Response r = jsonReply({{"error", e.message}, {"final", final}, {"reason", e.code}});
+  r.status = e.code == kRefusedTooLarge ? 413 : final ? 400 : 500;
+  return r;
+}
+
+const char* warningKind(JsonWarning::Kind k) {
+  switch (k) {
+    case JsonWarning::Kind::InvalidUtf8:
+      return "utf8";
+    case JsonWarning::Kind::NumberOutOfRange:
+      return "number";
+    case JsonWarning::Kind::DuplicateName:
+      return "duplicate";
+  }
+  return "?";
+}
+
+// What the reader tolerated, for the page: how many, the first of them with line and column,
+// and the folder where the file as it was is kept before the first save rewrites it.
+nlohmann::json toleratedJson(const LoadWarnings& w, const std::string& backupsFolder) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& x : w.list)
+    list.push_back({{"column", x.column}, {"detail", x.detail}, {"kind", warningKind(x.kind)}, {"line", x.line}});
+  return {{"count", w.count}, {"keptIn", backupsFolder}, {"shown", std::move(list)}};
 }
 
 long long millisSinceEpoch(std::chrono::system_clock::time_point t) {
@@ -215,6 +246,8 @@ Response server::saveFile(Request& req) {
   if (req.method != "POST") return textError(405, "POST erwartet");
   // Refused whole: saving the first 50 MiB would leave a cut file that looks complete.
   if (req.bodyTooLarge) return textError(413, "Daten zu groß (höchstens 50 MiB)");
+  // The file system takes any bytes, but the reply and the page would name another file.
+  if (!isValidUtf8(req.query("name").value_or(""))) return textError(400, "Dateiname ungültig: er ist kein gültiges UTF-8");
   const std::string name = safeName(req.query("name").value_or(""), "export.txt");
   if (!host) return textError(500, "Speichern nicht möglich: kein Fenster");
   auto path = host->SaveFile(name, req.body);
@@ -238,19 +271,27 @@ Response server::info(Request&) {
 
 Response server::data(Request& req) {
   if (req.method == "GET") {
-    auto doc = store.Load();
+    LoadWarnings tolerated;
+    auto doc = store.Load(&tolerated);
     if (!doc) return textError(500, doc.error().message);
     Response r;
     r.set("Content-Type", "application/json");
     r.set("Cache-Control", "no-store");
+    // The body is the file's bytes as they are, so what the page will change goes beside it,
+    // as JSON in ASCII (a header carries no UTF-8).
+    if (tolerated.count > 0)
+      r.set(kToleratedHeader, toleratedJson(tolerated, store.BackupsFolder())
+                                  .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
     r.body = std::move(doc.value());
     return r;
   }
   if (req.method == "PUT") {
     // Never hand a cut document to the store: its first 20 MiB might happen to parse.
-    if (req.bodyTooLarge) return textError(400, "ungültige Daten: das Dokument ist größer als 20 MiB");
-    if (auto saved = store.Save(req.body); !saved) return textError(400, saved.error().message);
-    return noContent();
+    if (req.bodyTooLarge) return saveRefused(Error{"ungültige Daten: das Dokument ist größer als 20 MiB", kRefusedTooLarge});
+    auto saved = store.Save(req.body);
+    if (!saved) return saveRefused(saved.error());
+    if (saved->backupError.empty() && saved->originalKept.empty()) return noContent();
+    return jsonReply({{"backupError", saved->backupError}, {"originalKept", saved->originalKept}});
   }
   return textError(405, "Methode nicht erlaubt");
 }
@@ -263,7 +304,8 @@ Response server::backups(Request& req) {
                     {"kind", g.kind},
                     {"name", g.name},
                     {"persons", g.persons ? nlohmann::json(*g.persons) : nlohmann::json(nullptr)},
-                    {"size", g.size}});
+                    {"size", g.size},
+                    {"tolerated", g.tolerated}});
   }
   Response r = jsonReply({{"backups", std::move(list)}});
   r.set("Cache-Control", "no-store");
@@ -279,7 +321,8 @@ Response server::backupBeforeImport(Request& req) {
 
 Response server::backupRestore(Request& req) {
   if (req.method != "POST") return textError(405, "POST erwartet");
-  if (auto restored = store.Restore(req.query("name").value_or("")); !restored)
-    return textError(400, restored.error().message);
-  return noContent();
+  auto restored = store.Restore(req.query("name").value_or(""));
+  if (!restored) return textError(400, restored.error().message);
+  if (restored->count == 0) return noContent();
+  return jsonReply({{"tolerated", toleratedJson(*restored, store.BackupsFolder())}});
 }

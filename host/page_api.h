@@ -33,10 +33,12 @@ class server {
   std::size_t bodyLimit(const http::Request& head) const;   // per-route read limit
   static bool waitsForUser(const http::Request& head);      // the route shows a dialog
 
+  // The load reply's header that says what the page will change at the first save (JSON).
+  static constexpr const char* kToleratedHeader = "X-Fadenschachtel-Tolerated";
   static constexpr std::size_t kShareLimit = 8 * 1024 * 1024;
   static constexpr std::size_t kSaveFileLimit = 50 * 1024 * 1024;
   static constexpr std::size_t kOpenLimit = 4096;
-  static constexpr std::size_t kDataLimit = 20 * 1024 * 1024;
+  static constexpr std::size_t kDataLimit = 20 * 1024 * 1024;  // Store::kMaxDocument: the two agree
   // Routes that take no body still read a small one, so a stray body keeps the connection usable.
   static constexpr std::size_t kOtherLimit = 64 * 1024;
 

@@ -48,14 +48,17 @@ Result<std::unique_ptr<pageServer>> pageServer::start(server& api) {
   o.port = 0;
   auto* self = ps.get();
   o.handler = [self](http::Request& req) { return self->handle(req); };
-  // A request that will be refused gets no body read.
+  // Everything is decided from the head, before a pool thread is taken or a byte of the body
+  // awaited: a request that will be refused gets no body read and is answered on the I/O
+  // threads at once, so connections without the secret never occupy what the page's saves need.
   o.bodyLimit = [self](const http::Request& head) -> std::size_t {
-    if (!self->refusal(head).empty() || !self->hasSession(head)) return 0;
-    return self->api_.bodyLimit(head);
+    return self->admitted(head) ? self->api_.bodyLimit(head) : 0;
   };
   // The page API waits for the disk, the save dialog for the user; the page files never block.
-  o.mayBlock = [](const http::Request& head) { return head.path().rfind("/api/", 0) == 0; };
-  o.waitsForUser = [](const http::Request& head) { return server::waitsForUser(head); };
+  o.mayBlock = [self](const http::Request& head) { return head.path().rfind("/api/", 0) == 0 && self->admitted(head); };
+  o.waitsForUser = [self](const http::Request& head) { return server::waitsForUser(head) && self->admitted(head); };
+  // The window's page keeps a handful of connections; the rest of the descriptors stay for the store.
+  o.maxConnections = kMaxConnections;
   auto srv = http::Server::listen(std::move(o));
   if (!srv) return srv.error();
   ps->http_ = std::move(srv.value());
@@ -96,6 +99,21 @@ http::Response pageServer::handle(http::Request& req) {
   r.set("X-Content-Type-Options", "nosniff");
   r.set("Content-Security-Policy", std::string(kCsp));
   return r;
+}
+
+bool pageServer::admitted(const http::Request& req) const {
+  return duplicatedGuard(req).empty() && refusal(req).empty() && hasSession(req);
+}
+
+std::string pageServer::duplicatedGuard(const http::Request& req) {
+  // Of two, the server would have to pick one, and a proxy or the browser may have read the other.
+  for (std::string_view name : {"host", "origin", "sec-fetch-site"}) {
+    int seen = 0;
+    for (const auto& h : req.headers)
+      if (h.first == name) ++seen;
+    if (seen > 1) return "Ungültige Anfrage: Kopfzeile " + std::string(name == "host" ? "Host" : name == "origin" ? "Origin" : "Sec-Fetch-Site") + " mehrfach";
+  }
+  return {};
 }
 
 std::string pageServer::refusal(const http::Request& req) const {
@@ -150,6 +168,7 @@ http::Response pageServer::launch(const http::Request& req, std::string_view tok
 }
 
 http::Response pageServer::route(http::Request& req) {
+  if (auto why = duplicatedGuard(req); !why.empty()) return http::textError(400, why);
   if (auto why = refusal(req); !why.empty()) return http::textError(403, why);
   const std::string path = req.path();
   if (path.rfind(kLaunchPrefix, 0) == 0) return launch(req, std::string_view(path).substr(kLaunchPrefix.size()));

@@ -25,6 +25,8 @@ class pageServer {
   static constexpr std::string_view kSessionHeader = "X-Fadenschachtel-Session";
   // The session storage key under which a browser tab keeps the secret for its reloads.
   static constexpr std::string_view kSessionKey = "fadenschachtel-session";
+  // Connections open at once; the window's page needs a handful.
+  static constexpr std::size_t kMaxConnections = 64;
 
   // Binds 127.0.0.1 on a port the system picks; serves webFiles() itself (GET/HEAD of "/x" → file "x", "/" → index.html)
   // and hands every other request to `api`. Checks Host, Origin, Sec-Fetch-Site, and for everything but the page
@@ -55,6 +57,11 @@ class pageServer {
   std::string refusal(const http::Request& req) const;
   // Exactly one session header, holding the secret.
   bool hasSession(const http::Request& req) const;
+  // Passes every check of its head: it may take a pool thread and have its body read.
+  bool admitted(const http::Request& req) const;
+  // Why a request that names Host, Origin or Sec-Fetch-Site more than once is refused (400);
+  // empty when each comes at most once.
+  static std::string duplicatedGuard(const http::Request& req);
   http::Response launch(const http::Request& req, std::string_view token);
 
   server& api_;

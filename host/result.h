@@ -6,6 +6,9 @@
 
 struct Error {
   std::string message;
+  // For the caller that must tell failures apart (a save refusal no retry can change, say);
+  // empty for the rest.
+  std::string code = {};
 };
 
 template <class T>

@@ -40,6 +40,8 @@ Result<void> shareHub::startLocked() {
   o.headerDeadline = headerDeadline_;
   o.handler = [this](http::Request& req) { return serve(req); };
   o.bodyLimit = [](const http::Request&) -> std::size_t { return 0; };  // phones send no bodies
+  // A phone opens a handful; anyone else on the home network gets no more than these.
+  o.maxConnections = kMaxConnections;
   o.onServeError = [](const std::string& msg) {
     std::printf("Freigabe-Server: %s\n", msg.c_str());
     std::fflush(stdout);

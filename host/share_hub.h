@@ -2,6 +2,7 @@
 // The phone-share server: keeps shared phone pages under random tokens for 15 minutes and
 // serves them on all addresses while at least one page is shared.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,8 @@ class shareHub {
   using Clock = std::function<std::chrono::system_clock::time_point()>;
   static constexpr auto kValidity = std::chrono::minutes(15);
   static constexpr auto kCleanupEvery = std::chrono::seconds(20);
+  // Connections the listener keeps open at once; a phone needs a handful.
+  static constexpr std::size_t kMaxConnections = 16;
 
   // The cleanup task is the owner's: it calls cleanup() every kCleanupEvery on its timers.
   shareHub(int wantPort, Clock now);

@@ -40,7 +40,17 @@ const char kPersonsMissing[] = "ungültige Daten: Feld \"persons\" fehlt";
 
 // Following a symlink could read or overwrite a file elsewhere; the user has to mend it by hand.
 Error symlinkRefused(const std::string& path) {
-  return Error{"Datei " + path + " ist eine symbolische Verknüpfung; Fadenschachtel liest und schreibt nur eine gewöhnliche Datei"};
+  return Error{"Datei " + path + " ist eine symbolische Verknüpfung; Fadenschachtel liest und schreibt nur eine gewöhnliche Datei",
+               kRefusedSymlink};
+}
+
+// "30,5 MiB": one decimal, as the German page writes numbers.
+std::string mebibytes(std::size_t bytes) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  std::string s = buf;
+  if (auto dot = s.find('.'); dot != std::string::npos) s[dot] = ',';
+  return s;
 }
 
 }  // namespace
@@ -81,30 +91,23 @@ Result<std::string> absoluteCleanPath(const std::string& path) {
 }
 
 Result<std::string> checkDocument(std::string_view body) {
+  auto refused = [](std::string message) { return Error{std::move(message), kRefusedInvalid}; };
   auto tree = JsonTree::parse(body);
-  if (!tree) return Error{"ungültige Daten: " + tree.error().message};
+  if (!tree) return refused("ungültige Daten: " + tree.error().message);
   const JsonTree::Node& root = tree->root();
-  if (root.kind == JsonTree::Kind::Null) return Error{kPersonsMissing};
+  if (root.kind == JsonTree::Kind::Null) return refused(kPersonsMissing);
   if (root.kind != JsonTree::Kind::Object) {
-    return Error{std::string("ungültige Daten: erwartet wird ein JSON-Objekt, nicht ") + describeKind(root.kind)};
+    return refused(std::string("ungültige Daten: erwartet wird ein JSON-Objekt, nicht ") + describeKind(root.kind));
   }
-  // Of several members whose names differ only in letter case, the last in the text
-  // counts; nodes are numbered in reading order, so the largest value index is the last.
-  const JsonTree::Member* persons = nullptr;
-  const JsonTree::Member* members = tree->members(root);
-  for (std::uint32_t i = 0; i < root.count; ++i) {
-    if (equalsIgnoreAsciiCase(tree->key(members[i]), "persons") && (!persons || members[i].value > persons->value)) {
-      persons = &members[i];
-    }
-  }
-  if (!persons) return Error{kPersonsMissing};
+  const JsonTree::Member* persons = findPersons(*tree);
+  if (!persons) return refused(kPersonsMissing);
   JsonTree::Kind kind = tree->node(persons->value).kind;
-  if (kind == JsonTree::Kind::Null) return Error{kPersonsMissing};
+  if (kind == JsonTree::Kind::Null) return refused(kPersonsMissing);
   if (kind != JsonTree::Kind::Array) {
-    return Error{"ungültige Daten: Feld \"" + std::string(tree->key(*persons)) + "\" ist " + describeKind(kind) +
-                 ", erwartet wird eine Liste"};
+    return refused("ungültige Daten: Feld \"" + std::string(tree->key(*persons)) + "\" ist " + describeKind(kind) +
+                   ", erwartet wird eine Liste");
   }
-  if (!tree->numberError().empty()) return Error{"ungültige Daten: " + tree->numberError()};
+  if (!tree->numberError().empty()) return refused("ungültige Daten: " + tree->numberError());
   return writeCanonical(*tree, body.size());
 }
 
@@ -118,12 +121,14 @@ Result<std::unique_ptr<Store>> NewStore(const std::string& path, Clock clock) {
   if (!abs) return abs.error();
   auto made = makeFolders(folderOf(*abs));
   if (!made) return made.error();
-  // Files of saves that a crash or kill cut short hold personal data that nobody will read.
+  // Files of saves and copies that a crash or kill cut short hold personal data that nobody
+  // will read; the next copy may be days away.
   removeStaleTempFiles(folderOf(*abs));
+  Generations(*abs, clock).removeStaleTemporaries();
   return std::make_unique<Store>(*abs, std::move(clock));
 }
 
-Result<std::string> Store::Load() {
+Result<std::string> Store::Load(LoadWarnings* warnings) {
   std::string bytes;
   {
     std::lock_guard<std::mutex> lock(mu_);
@@ -133,25 +138,62 @@ Result<std::string> Store::Load() {
       return sysError("Datei " + path_ + " kann nicht gelesen werden", err);
     }
   }
+  // Refused here rather than at the first save: a file that opens must also save.
+  if (bytes.size() > kMaxDocument) {
+    return Error{"Datei " + path_ + " ist mit " + mebibytes(bytes.size()) +
+                 " größer als 20 MiB, die Fadenschachtel speichern kann; sie wird deshalb nicht geöffnet. "
+                 "Eine kleinere Sicherung wiederherstellen oder mit -data eine andere Datei wählen."};
+  }
   // The check needs no lock: the bytes are ours now.
-  if (!isJsonValue(bytes)) return Error{"Datei " + path_ + " enthält kein gültiges JSON"};
+  auto tree = JsonTree::parse(bytes);
+  if (!tree) return Error{"Datei " + path_ + " enthält kein gültiges JSON: " + tree.error().message};
+  const bool tolerated = tree->warningCount() > 0;
+  if (warnings) {
+    warnings->list = tree->warnings();
+    warnings->count = tree->warningCount();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    keepOriginal_ = tolerated;
+  }
   return bytes;
 }
 
-Result<void> Store::Save(std::string_view body) {
+Result<SaveReport> Store::Save(std::string_view body) {
+  if (body.size() > kMaxDocument) return Error{"ungültige Daten: das Dokument ist größer als 20 MiB", kRefusedTooLarge};
   auto text = checkDocument(body);
   if (!text) return text.error();
   std::lock_guard<std::mutex> lock(mu_);
+  SaveReport report;
+  if (keepOriginal_) {
+    // The page rewrites what the reader tolerated; the file as it was goes into a copy first, and
+    // without that copy nothing is replaced.
+    std::string current;
+    const int err = readRegularFile(path_, current);
+    if (err == 0) {
+      auto tree = JsonTree::parse(current);
+      if (!tree || tree->warningCount() > 0) {
+        auto kept = generations_.keepOriginal(current);
+        if (!kept)
+          return Error{"Die Datei wurde nicht gespeichert, weil ihre unveränderte Fassung nicht gesichert werden konnte: " +
+                       kept.error().message};
+        report.originalKept = kept.value();
+      }
+    }
+    keepOriginal_ = false;
+  }
   std::string previous;
   bool hadPrevious = false;
-  if (auto r = replace(*text, previous, hadPrevious); !r) return r;
+  if (auto r = replace(*text, previous, hadPrevious); !r) return r.error();
   // After the save, from the bytes already read: a copy that fails or fills the disk must never
   // cost the save itself, and until it is written the ".bak" holds the same state.
   if (hadPrevious) {
-    if (auto kept = generations_.keepDaily(previous); !kept)
-      std::fprintf(stderr, "Tägliche Sicherung nicht angelegt: %s\n", kept.error().message.c_str());
+    if (auto kept = generations_.keepDaily(previous); !kept) {
+      report.backupError = "Tägliche Sicherung nicht angelegt: " + kept.error().message;
+      std::fprintf(stderr, "%s\n", report.backupError.c_str());
+    }
   }
-  return {};
+  return report;
 }
 
 std::vector<Generation> Store::ListGenerations() {
@@ -169,12 +211,17 @@ Result<std::string> Store::KeepBeforeImport() {
   return generations_.keepBeforeImport(current);
 }
 
-Result<void> Store::Restore(std::string_view name) {
+Result<LoadWarnings> Store::Restore(std::string_view name) {
   std::lock_guard<std::mutex> lock(mu_);
   auto bytes = generations_.read(name);
   if (!bytes) return bytes.error();
   auto text = checkDocument(*bytes);
   if (!text) return Error{"Sicherung " + std::string(name) + " enthält kein gültiges Dokument (" + text.error().message + ")"};
+  LoadWarnings tolerated;
+  if (auto tree = JsonTree::parse(*bytes)) {
+    tolerated.list = tree->warnings();
+    tolerated.count = tree->warningCount();
+  }
   // The state being replaced goes first into a copy of its own, so that a restore can be undone;
   // without that copy nothing is replaced.
   std::string current;
@@ -188,7 +235,10 @@ Result<void> Store::Restore(std::string_view name) {
   }
   std::string previous;
   bool hadPrevious = false;
-  return replace(*text, previous, hadPrevious);
+  if (auto r = replace(*text, previous, hadPrevious); !r) return r.error();
+  // The copy stays as it was in the backups folder: that is where the original is kept.
+  keepOriginal_ = false;
+  return tolerated;
 }
 
 Result<void> Store::replace(const std::string& text, std::string& previous, bool& hadPrevious) {
@@ -199,6 +249,13 @@ Result<void> Store::replace(const std::string& text, std::string& previous, bool
   const int err = readRegularFile(path_, previous);
   if (err == ELOOP) return symlinkRefused(path_);
   hadPrevious = err == 0;
+  // A rename would replace a file the user made read-only, and give it our mode.
+  struct stat st;
+  if (hadPrevious && ::lstat(path_.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+    return Error{"Datei " + path_ + " ist schreibgeschützt; Fadenschachtel ersetzt sie nicht. "
+                 "Den Schreibschutz aufheben (chmod u+w) oder mit -data eine andere Datei wählen.",
+                 kRefusedReadOnly};
+  }
   if (hadPrevious) (void)replaceFile(path_ + ".bak", previous, 0600);
   if (auto r = replaceFile(path_, text, 0600); !r) return r;
   // The renames are only durable once the folder's entries are on disk.

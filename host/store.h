@@ -10,7 +10,29 @@
 #include <vector>
 
 #include "generations.h"
+#include "json_reader.h"
 #include "result.h"
+
+// What the reader tolerated in the data file as loaded: the first of them and how many in all.
+struct LoadWarnings {
+  std::vector<JsonWarning> list;
+  std::size_t count = 0;
+};
+
+// What a save that succeeded still has to tell.
+struct SaveReport {
+  // The daily copy could not be written (the save itself is complete); the German message.
+  std::string backupError;
+  // The name of the copy that keeps the file as it was before this save rewrote what the
+  // reader tolerated; empty when there was nothing to keep.
+  std::string originalKept;
+};
+
+// Codes of the save refusals that no retry can change (Error::code); the page stops retrying.
+inline constexpr const char* kRefusedInvalid = "invalid";     // the document fails the check
+inline constexpr const char* kRefusedTooLarge = "too-large";  // over kMaxDocument
+inline constexpr const char* kRefusedReadOnly = "read-only";  // the user made the data file read-only
+inline constexpr const char* kRefusedSymlink = "symlink";     // the data file is a symbolic link
 
 class Store {
  public:
@@ -18,10 +40,20 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  const std::string& Path() const;           // absolute, cleaned
-  Result<std::string> Load();                // bytes for the page, or the German error
-  Result<void> Save(std::string_view body);  // checks, backup, safe replace, daily copy
+  // The largest data file the store loads and saves: the two limits agree, so that a file that
+  // opens can always be saved.
+  static constexpr std::size_t kMaxDocument = 20 * 1024 * 1024;
 
+  const std::string& Path() const;  // absolute, cleaned
+  // The bytes for the page, or the German error that says what and where (line, column). A file
+  // over kMaxDocument is refused. What the reader tolerated goes to warnings; the first save
+  // afterwards then keeps the file as it was in a copy of its own.
+  Result<std::string> Load(LoadWarnings* warnings = nullptr);
+  // Checks, backup, safe replace, daily copy. A refusal no retry can change carries a code.
+  Result<SaveReport> Save(std::string_view body);
+
+  // The folder of the dated copies.
+  const std::string& BackupsFolder() const { return generations_.folder(); }
   // The dated copies beside the data file (generations.h), newest first.
   std::vector<Generation> ListGenerations();
   // Keeps the current data file as a copy before an import replaces all persons; answers the
@@ -29,7 +61,8 @@ class Store {
   Result<std::string> KeepBeforeImport();
   // Keeps the current state as a copy of its own, then replaces the document by the copy of
   // that name through the same safe replace as Save. A name not in the list is refused.
-  Result<void> Restore(std::string_view name);
+  // Answers what the reader tolerated in the copy (the restore rewrote it).
+  Result<LoadWarnings> Restore(std::string_view name);
 
   // The document a missing data file stands for.
   static constexpr std::string_view kEmptyDocument = R"({"version":1,"persons":[],"settings":{}})";
@@ -40,12 +73,15 @@ class Store {
 
   // Serialises reading the file against replacing it; checks run outside it.
   std::mutex mu_;
+  // Set by a load that found what a rewrite changes; the next save first keeps the file as it is.
+  bool keepOriginal_ = false;
   std::string path_;
   std::string dir_;
   Generations generations_;
 };
 
-// Also removes the temporary files that crashed saves left in the data file's folder.
+// Also removes the temporary files that crashed saves left in the data file's folder and in
+// the backups folder.
 // The clock dates the copies in the backups folder; tests pass their own.
 Result<std::unique_ptr<Store>> NewStore(const std::string& path, Clock clock = std::chrono::system_clock::now);
 

@@ -30,7 +30,9 @@ SaveFilter saveFilterFor(const std::string& name) {
 Result<void> writeFileAt(const std::string& path, const std::string& bytes) {
   // Through a temporary file and a rename: a full disk leaves no cut file that looks complete,
   // and a symlink at the chosen path is replaced instead of overwriting the file it names.
-  if (auto r = replaceFile(path, bytes, 0644); !r) return Error{"Datei " + path + " kann nicht gespeichert werden: " + r.error().message};
+  // Owner-only, like the data file: exports hold the same personal data. A stricter umask
+  // still takes away more.
+  if (auto r = replaceFile(path, bytes, 0600); !r) return Error{"Datei " + path + " kann nicht gespeichert werden: " + r.error().message};
   return syncFolder(folderOf(path));
 }
 

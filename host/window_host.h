@@ -77,5 +77,5 @@ class windowHost : public host {
   bool acked_ = false;
 };
 
-// Writes bytes to path with mode 0644 (less the umask), replacing what was there whole.
+// Writes bytes to path with mode 0600 (less the umask), replacing what was there whole.
 Result<void> writeFileAt(const std::string& path, const std::string& bytes);

@@ -71,11 +71,13 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
 
   std::mutex mu;  // guards the fields below
   bool closed = false;
+  bool stopping = false;  // closed, and the grace for requests under way is over
   std::uint64_t nextId = 0;
   struct Conn {
     beast::tcp_stream* stream;
     asio::any_io_executor exec;
-    bool busy = false;  // between a request's head and the end of its reply
+    bool busy = false;     // between a request's head and the end of its reply
+    bool evicted = false;  // cut to make room for a newer connection
   };
   std::unordered_map<std::uint64_t, Conn> conns;
   std::condition_variable connsGone;
@@ -99,8 +101,8 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
             asio::post(ex, [h, ok]() mutable { std::move(*h)(ok); });
           };
           std::unique_lock lock(self->mu);
-          if (self->closed || self->freeSlots > 0) {
-            const bool ok = !self->closed;
+          if (self->stopping || self->freeSlots > 0) {
+            const bool ok = !self->stopping;
             if (ok) --self->freeSlots;
             lock.unlock();
             resume(ok);
@@ -292,9 +294,12 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
         slot.impl = weak_from_this();
       }
 
-      if (!parser.is_done()) {
-        const std::size_t limit = opt.bodyLimit ? opt.bodyLimit(req) : 0;
-        stream.expires_after(opt.ioDeadline);
+      const std::size_t limit = opt.bodyLimit ? opt.bodyLimit(req) : 0;
+      // A request refused by its head waits for none of its body: it is answered at once and
+      // the connection closed.
+      if (!parser.is_done() && limit > 0) {
+        const std::uint64_t expected = std::min<std::uint64_t>(parser.content_length().value_or(limit), limit + 1);
+        stream.expires_after(opt.bodyDeadline + std::chrono::seconds(expected / std::max<std::size_t>(1, opt.bodyRate)));
         // Invite the body only when some of it will be read.
         if (limit > 0 && asciiLower(req.header("expect")) == "100-continue") {
           static constexpr std::string_view cont = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -321,6 +326,8 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
           req.bodyTooLarge = true;
         }
         req.body = std::move(body);
+      } else if (!parser.is_done()) {
+        req.bodyTooLarge = true;
       }
       const bool fullyRead = parser.is_done();
 
@@ -352,12 +359,34 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     }
   }
 
+  // Makes room for a new connection by cutting the oldest one without a request under way (ids
+  // grow with time); false when every connection is busy. Called with mu held.
+  bool evictIdleLocked() {
+    std::uint64_t oldest = 0;
+    for (const auto& [id, c] : conns)
+      if (!c.busy && !c.evicted && (oldest == 0 || id < oldest)) oldest = id;
+    if (oldest == 0) return false;
+    auto& victim = conns.at(oldest);
+    victim.evicted = true;
+    asio::post(victim.exec, [self = shared_from_this(), oldest] {
+      std::lock_guard lock(self->mu);
+      auto it = self->conns.find(oldest);
+      if (it == self->conns.end()) return;
+      beast::error_code ec;
+      it->second.stream->socket().shutdown(tcp::socket::shutdown_both, ec);
+      it->second.stream->socket().close(ec);
+    });
+    return true;
+  }
+
   awaitable<void> session(tcp::socket sock) {
     beast::tcp_stream stream(std::move(sock));
     std::uint64_t id;
     {
       std::lock_guard lock(mu);
       if (closed) co_return;
+      // The socket closes with the stream when this returns.
+      if (conns.size() >= std::max<std::size_t>(1, opt.maxConnections) && !evictIdleLocked()) co_return;
       id = ++nextId;
       conns.emplace(id, Conn{&stream, stream.get_executor()});
     }
@@ -456,9 +485,7 @@ void Server::close() {
     if (s.closed) return;
     s.closed = true;
     for (auto& [id, c] : s.conns) open.emplace_back(id, c.exec);
-    waiters.swap(s.slotWaiters);
   }
-  for (auto& w : waiters) w(false);
   auto self = impl_;
   asio::post(s.acceptStrand, [self] {
     beast::error_code ec;
@@ -485,7 +512,13 @@ void Server::close() {
     s.connsGone.wait_for(lock, kHandlerGrace, [&] { return s.conns.empty(); });
   }
   // What is still open waits for something that does not come (a dialog left open): it does
-  // not hold up the end.
+  // not hold up the end. Requests still waiting for a pool thread get none now.
+  {
+    std::lock_guard lock(s.mu);
+    s.stopping = true;
+    waiters.swap(s.slotWaiters);
+  }
+  for (auto& w : waiters) w(false);
   cut(false);
   {
     std::unique_lock lock(s.mu);

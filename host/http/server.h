@@ -23,10 +23,20 @@ struct ServerOptions {
   std::size_t headerLimit = 16 * 1024;
   // A kept-alive connection without a request is closed after this time.
   std::chrono::milliseconds idleDeadline = std::chrono::seconds(60);
-  // Reading the body and writing the reply each get this much time.
+  // Writing the reply gets this much time.
   std::chrono::milliseconds ioDeadline = std::chrono::seconds(120);
+  // The body must arrive within bodyDeadline plus one second for each bodyRate bytes it
+  // announces (or of its limit, when it announces none): a body that never comes holds its
+  // connection for seconds, not minutes, while a large one on a slow machine still fits.
+  std::chrono::milliseconds bodyDeadline = std::chrono::seconds(10);
+  std::size_t bodyRate = 256 * 1024;
+  // At most this many connections are open at once. A new one beyond it closes the oldest that
+  // has no request under way, or, when all are busy, is closed itself; so a flood of connections
+  // never takes the descriptors that the data file's saves need.
+  std::size_t maxConnections = 256;
   // How many bytes of the body to read, decided from the request head (body still empty).
   // A longer body is cut at the limit, marked bodyTooLarge, and the connection closed after the reply.
+  // 0: no byte of the body is awaited (a request that will be refused).
   std::function<std::size_t(const Request&)> bodyLimit;
   // Where a request's handler runs, decided from its head. By default on the I/O threads, for
   // quick work that never waits (page files, phone pages).
@@ -53,8 +63,9 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   uint16_t port() const;
-  // Stops the listener and closes the idle connections at once; a request under way is finished
-  // and answered first, for at most a few seconds. Safe to call twice and from any thread.
+  // Stops the listener and closes the idle connections at once; a request under way, also one
+  // still waiting for a pool thread, is finished and answered first, for at most a few seconds.
+  // Safe to call twice and from any thread.
   void close();
 
   struct Impl;

@@ -71,13 +71,17 @@ std::string defaultDataPath() {
 }
 
 std::string documentsDirFromUserDirs(const std::string& text, const std::string& home) {
+  return userDirFromUserDirs(text, home, "XDG_DOCUMENTS_DIR");
+}
+
+std::string userDirFromUserDirs(const std::string& text, const std::string& home, const std::string& name) {
   std::istringstream in(text);
   std::string line, found;
   while (std::getline(in, line)) {
     auto start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
     line = line.substr(start);
-    const std::string key = "XDG_DOCUMENTS_DIR=";
+    const std::string key = name + "=";
     if (line.rfind(key, 0) != 0) continue;
     std::string v = line.substr(key.size());
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
@@ -92,7 +96,11 @@ std::string documentsDirFromUserDirs(const std::string& text, const std::string&
   return found;
 }
 
-std::string documentsFolder() {
+namespace {
+
+// The folder user-dirs.dirs names under `name`, else home joined with `fallback`, when it exists;
+// else the home folder; empty without a home folder.
+std::string userFolder(const std::string& name, const std::string& fallback) {
   const std::string home = homeFolder();
   if (home.empty()) return "";
   std::string config;
@@ -103,11 +111,17 @@ std::string documentsFolder() {
   if (f) {
     std::stringstream ss;
     ss << f.rdbuf();
-    docs = documentsDirFromUserDirs(ss.str(), home);
+    docs = userDirFromUserDirs(ss.str(), home, name);
   }
-  if (docs.empty()) docs = join(home, "Documents");
+  if (docs.empty()) docs = join(home, fallback);
   return isFolder(docs) ? docs : home;
 }
+
+}  // namespace
+
+std::string documentsFolder() { return userFolder("XDG_DOCUMENTS_DIR", "Documents"); }
+
+std::string downloadsFolder() { return userFolder("XDG_DOWNLOAD_DIR", "Downloads"); }
 
 std::string effectiveBuildDateFor(const std::string& buildDate, const std::optional<std::string>& exePath) {
   if (!buildDate.empty()) return buildDate;

@@ -29,6 +29,14 @@ std::string homeFolder();
 // folder; empty when there is no home folder.
 std::string documentsFolder();
 
+// Where a run without a window writes exported files when no -savedir is given: the XDG
+// Download folder when it exists, else the home folder; empty when there is no home folder.
+std::string downloadsFolder();
+
+// The value of the variable `name` (XDG_DOWNLOAD_DIR, ...) in a user-dirs.dirs text, with $HOME
+// expanded; empty when the text names none or names the home folder itself.
+std::string userDirFromUserDirs(const std::string& text, const std::string& home, const std::string& name);
+
 // The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs text, with $HOME expanded; empty when the
 // text names none or names the home folder itself (which XDG uses to mean "not set").
 std::string documentsDirFromUserDirs(const std::string& text, const std::string& home);

@@ -1,6 +1,7 @@
 #pragma once
 // The small POSIX file helpers the host shares: an owner for a descriptor, complete writes and
 // reads, system error texts, and replacing a file through a flushed temporary file.
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -67,3 +68,8 @@ Result<void> syncFolder(const std::string& dir);
 // tempFilePrefix…tempFileSuffix, owned by this user, that no live save holds locked. Symlinks,
 // folders and other users' files stay. Answers how many were removed.
 int removeStaleTempFiles(const std::string& dir);
+
+// Raises the soft limit of open descriptors to the hard limit. Desktops often start programs
+// with a soft limit of 1024; the listeners' connection caps keep well below it, and the rest
+// stays for the data file, its backup and the copies. Answers the soft limit now in force.
+rlim_t raiseOpenFileLimit();

@@ -4,12 +4,15 @@
 // so a crashed instance leaves no stale marker behind.
 #include <string>
 
-// $XDG_RUNTIME_DIR/Fadenschachtel-laeuft.lock, else the temp folder with the user id in the name.
+// $XDG_RUNTIME_DIR/Fadenschachtel-laeuft.lock, else Fadenschachtel-laeuft.lock in the folder
+// "fadenschachtel-<uid>" of the temp folder, which only this user may enter.
 std::string runningMarkerPath();
+// A folder (not a symlink) of this user that no one else may enter.
+bool isPrivateFolder(const std::string& dir);
 
 // Holds a shared lock on the marker until the process ends; a failure is ignored.
 void markRunning();
-// True when another open marker holds the lock.
+// True when another open marker of this user holds the lock.
 bool runningElsewhere();
 
 // The same at an explicit path, for tests. markRunningAt answers the descriptor it keeps open

@@ -88,7 +88,8 @@ class headlessShell final : public shell, public shellContext {
   }
 
   Result<std::string> chooseSavePath(const saveDialog& dialog) override {
-    if (saveDir_.empty()) return std::string();
+    if (saveDir_.empty())
+      return Error{"Speichern nicht möglich: ohne Fenster und ohne -savedir fehlt ein Ordner (kein Download- und kein Benutzerordner gefunden)"};
     // The page API has already made the name safe; a path part would still leave the folder.
     std::string name = dialog.name;
     if (auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);

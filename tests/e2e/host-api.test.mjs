@@ -106,13 +106,18 @@ describe('page API', () => {
       ['{"persons":null}', 'ungültige Daten: Feld "persons" fehlt'],
       ['null', 'ungültige Daten: Feld "persons" fehlt'],
     ];
+    // A refusal no retry can change says so, for the page to stop retrying.
     for (const [body, message] of cases) {
-      assertTextError(await s.api('/api/data', { method: 'PUT', body }), 400, message);
+      const res = await s.api('/api/data', { method: 'PUT', body });
+      assert.equal(res.status, 400, body);
+      assert.deepEqual(assertJsonReply(res), { error: message, final: true, reason: 'invalid' });
     }
     for (const body of ['{"persons":{}}', '[]', '{"persons":[]} x', '']) {
       const res = await s.api('/api/data', { method: 'PUT', body });
       assert.equal(res.status, 400, body);
-      assert.match(res.body, /^ungültige Daten: .+\n$/, body);
+      const v = assertJsonReply(res);
+      assert.match(v.error, /^ungültige Daten: .+$/, body);
+      assert.equal(v.final, true);
     }
     assert.equal(await s.prog.readData(), before);
   });
@@ -228,7 +233,8 @@ describe('data file problems', () => {
   it('reports a broken data file on load and replaces it on the next save, keeping it as backup', async () => {
     const s = await session({ document: '{"persons": [' });
     try {
-      assertTextError(await s.api('/api/data'), 500, `Datei ${s.prog.dataPath} enthält kein gültiges JSON`);
+      assertTextError(await s.api('/api/data'), 500,
+        `Datei ${s.prog.dataPath} enthält kein gültiges JSON: unerwartetes Ende des Textes, erwartet ein Wert (Zeile 1, Spalte 14)`);
       assert.equal((await s.api('/api/data', { method: 'PUT', body: EMPTY })).status, 204);
       assert.equal(await readFile(s.prog.dataPath + '.bak', 'utf8'), '{"persons": [');
     } finally {

@@ -84,7 +84,8 @@ TEST_F(BackupsApi, ListRestoreAndImportCopyThroughTheRoutes) {
                                   {"kind", "daily"},
                                   {"name", "fadenschachtel-2026-12-15.json"},
                                   {"persons", 3},
-                                  {"size", canonicalJson(kThree)->size()}}));
+                                  {"size", canonicalJson(kThree)->size()},
+                                  {"tolerated", 0}}));
 
   now = at(15, 10);
   auto imp = call("POST", "/api/backups/before-import");

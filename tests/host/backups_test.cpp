@@ -263,7 +263,11 @@ TEST_F(Backups, AFolderThatIsASymlinkGetsNoCopies) {
   now = at("2026-12-14");
   save(1);
   now = at("2026-12-15");
-  save(2);
+  auto saved = store->Save(doc(2));
+  ASSERT_TRUE(saved) << saved.error().message;
+  // The save reports the failed copy, so that the page can show it.
+  EXPECT_EQ(saved->backupError.rfind("Tägliche Sicherung nicht angelegt: ", 0), 0u) << saved->backupError;
+  EXPECT_NE(saved->backupError.find("ist kein gewöhnlicher Ordner"), std::string::npos) << saved->backupError;
   EXPECT_EQ(numberIn(data), 2);
   EXPECT_TRUE(fs::is_empty(dir / "anderswo"));
   EXPECT_TRUE(store->ListGenerations().empty());
@@ -355,7 +359,11 @@ TEST_F(Backups, AFullDiskStopsTheCopyButNotTheSave) {
   now = at("2026-12-14");
   ASSERT_TRUE(store->Save(big));
   now = at("2026-12-15");
-  save(2);
+  auto saved = store->Save(doc(2));
+  ASSERT_TRUE(saved) << saved.error().message;
+  // The save reports the failed copy, so that the page can show it.
+  EXPECT_EQ(saved->backupError.rfind("Tägliche Sicherung nicht angelegt: ", 0), 0u) << saved->backupError;
+  EXPECT_NE(saved->backupError.find("kein Platz mehr auf dem Datenträger"), std::string::npos) << saved->backupError;
   EXPECT_EQ(numberIn(data), 2);
   EXPECT_EQ(readAll(data.string() + ".bak"), *canonicalJson(big));
   EXPECT_TRUE(files().empty()) << *files().begin();
@@ -370,7 +378,125 @@ TEST_F(Backups, AFullDiskStopsTheCopyButNotTheSave) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message.rfind("Der aktuelle Stand konnte nicht gesichert werden, daher wurde nichts wiederhergestellt: ", 0), 0u)
       << r.error().message;
-  EXPECT_NE(r.error().message.find("No space left on device"), std::string::npos) << r.error().message;
+  EXPECT_NE(r.error().message.find("kein Platz mehr auf dem Datenträger"), std::string::npos) << r.error().message;
   EXPECT_EQ(readAll(data), *canonicalJson(big));
   EXPECT_EQ(files(), (std::set<std::string>{daily("2026-12-01"), daily("2026-12-15")}));
+}
+
+// Two data files in one folder share the backups folder: each writes, lists and restores only
+// its own copies, named after it.
+TEST_F(Backups, TwoDataFilesInOneFolderKeepTheirOwnCopies) {
+  auto oma = NewStore((dir / "oma.json").string(), [this] { return now; });
+  ASSERT_TRUE(oma);
+  now = at("2026-12-14");
+  save(1, 3);
+  ASSERT_TRUE((*oma)->Save(doc(10, 1)));
+  now = at("2026-12-15");
+  save(2, 3);
+  ASSERT_TRUE((*oma)->Save(doc(11, 1)));
+  EXPECT_EQ(files(), (std::set<std::string>{daily("2026-12-15"), "oma-2026-12-15.json"}));
+  EXPECT_EQ(numberIn(folder / "oma-2026-12-15.json"), 10);
+  auto list = (*oma)->ListGenerations();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].name, "oma-2026-12-15.json");
+  EXPECT_EQ(list[0].persons, 1);
+  ASSERT_EQ(store->ListGenerations().size(), 1u);
+  // The other file's copy is not one of oma's.
+  auto r = (*oma)->Restore(daily("2026-12-15"));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message, "Diese Sicherung gibt es nicht");
+  EXPECT_EQ(numberIn(dir / "oma.json"), 11);
+  ASSERT_TRUE((*oma)->Restore("oma-2026-12-15.json"));
+  EXPECT_EQ(numberIn(dir / "oma.json"), 10);
+  EXPECT_EQ(numberIn(data), 2);
+}
+
+TEST(BackupNames, BelongToTheirDataFileOnly) {
+  const struct {
+    const char* stem;
+    const char* name;
+    bool ours;
+  } rows[] = {
+      {"fadenschachtel", "fadenschachtel-2026-12-15.json", true},
+      {"oma", "oma-2026-12-15-import-101010.json", true},
+      {"oma", "fadenschachtel-2026-12-15.json", false},
+      {"fadenschachtel", "oma-2026-12-15.json", false},
+      // A data file whose name starts like another's with a date: neither takes the other's.
+      {"a", "a-b-2026-12-15.json", false},
+      {"a-b", "a-2026-12-15.json", false},
+      {"fadenschachtel", "fadenschachtel-2026-12-15-2026-12-16.json", false},
+      {"fadenschachtel-2026-12-15", "fadenschachtel-2026-12-15-2026-12-16.json", true},
+      {"oma", "oma-2026-12-15-original-101010-2.json", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.stem) + " / " + r.name);
+    EXPECT_EQ(Generations::parseNameOf(r.stem, r.name).has_value(), r.ours);
+  }
+}
+
+// A copy cut short by a crash leaves a temporary file in the backups folder; the next start
+// removes it, as it does in the data folder, instead of waiting for the next copy.
+TEST_F(Backups, StaleTemporariesInTheBackupsFolderGoAtStart) {
+  now = at("2026-12-14");
+  save(1);
+  now = at("2026-12-15");
+  save(2);
+  const auto stale = folder / ".fadenschachtel-0123456789abcdef.tmp";
+  writeAll(stale, doc(7));
+  const auto empty = folder / ".fadenschachtel-fedcba9876543210.tmp";
+  writeAll(empty, "");
+  struct timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, empty.c_str(), old, 0), 0);
+  const auto foreign = folder / "notiz.txt";
+  writeAll(foreign, "bleibt");
+  open();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(empty));
+  EXPECT_TRUE(fs::exists(foreign));
+  EXPECT_TRUE(fs::exists(folder / daily("2026-12-15")));
+}
+
+// Thousands of restores in a day must not fill the disk: of the copies before a restore (and
+// before an import) each day keeps its newest ten; the newest, the undo of the last restore, stays.
+TEST_F(Backups, CopiesBeforeRestoresAreCappedPerDay) {
+  now = at("2026-12-14");
+  save(1);
+  save(2);
+  now = at("2026-12-15", 8);
+  for (int i = 0; i < 25; ++i) {
+    now += std::chrono::seconds(1);
+    ASSERT_TRUE(store->Restore(daily("2026-12-14")));
+  }
+  int restores = 0;
+  std::string newest;
+  for (const auto& name : files())
+    if (name.find("-vor-wiederherstellung-") != std::string::npos) {
+      ++restores;
+      newest = std::max(newest, name);
+    }
+  EXPECT_EQ(restores, Generations::kMaxNamedPerDay);
+  EXPECT_EQ(newest, "fadenschachtel-2026-12-15-vor-wiederherstellung-080025.json");
+  EXPECT_TRUE(files().count(daily("2026-12-14")));
+}
+
+// The list reads each copy with the store's own reader: a copy the store restores (a name with
+// a byte that is not UTF-8) shows its persons, with a count of what the restore rewrites.
+TEST_F(Backups, TheListReadsCopiesAsTheStoreDoes) {
+  fs::create_directories(folder);
+  writeAll(folder / daily("2026-12-10"), "{\"persons\":[{\"name\":\"J\xF6rg\"},{}],\"x\":1,\"x\":2}");
+  writeAll(folder / daily("2026-12-11"), R"({"persons":[{}],"n":1e999})");
+  writeAll(folder / daily("2026-12-12"), R"({"persons":[{}]})");
+  auto list = store->ListGenerations();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].persons, 1);
+  EXPECT_EQ(list[0].tolerated, 0u);
+  // A number no double holds: the restore refuses it, so the list does not count its persons.
+  EXPECT_FALSE(list[1].persons.has_value());
+  EXPECT_EQ(list[1].tolerated, 1u);
+  EXPECT_EQ(list[2].persons, 2);
+  EXPECT_EQ(list[2].tolerated, 2u);
+  auto restored = store->Restore(daily("2026-12-10"));
+  ASSERT_TRUE(restored) << restored.error().message;
+  EXPECT_EQ(restored->count, 2u);
+  EXPECT_FALSE(store->Restore(daily("2026-12-11")));
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "json_reader.h"
@@ -173,7 +174,7 @@ TEST(CanonicalJson, SyntaxErrorsNameWhatAndWhere) {
       {"-", "unerwartetes Ende des Textes, erwartet eine Ziffer (Zeile 1, Spalte 2)"},
       {"1.", "unerwartetes Ende des Textes, erwartet eine Ziffer nach dem Dezimalpunkt (Zeile 1, Spalte 3)"},
       {"tru", "ungültiges Wort, erwartet true (Zeile 1, Spalte 1)"},
-      {"\xEF\xBB\xBF{}", "unerwartetes Zeichen 0xEF, erwartet ein Wert (Zeile 1, Spalte 1)"},  // BOM
+      {"\xEF\xBB\xBF{}", "der Text beginnt mit einer Byte-Order-Markierung (BOM), die in JSON nicht stehen darf (Zeile 1, Spalte 1)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
@@ -312,3 +313,52 @@ TEST(CanonicalJson, DocumentKeepsItsValues) {
 }
 
 }  // namespace
+
+// What a rewrite changes, found by the data file's reader with where it stands. Columns count
+// characters, not bytes ("ä" is one); expected values counted by hand from the inputs.
+TEST(JsonReader, WarnsOfWhatARewriteChangesWithLineAndColumn) {
+  using K = JsonWarning::Kind;
+  struct Row {
+    const char* what;
+    std::string in;
+    std::vector<std::tuple<K, std::size_t, std::size_t, std::string>> want;  // kind, line, column, detail
+  } rows[] = {
+      {"clean", R"({"persons":[{"name":"Jörg"}],"n":1e300})", {}},
+      {"byte that is not UTF-8, after an umlaut", "{\"persons\":[\n  {\"name\":\"Jä\xFFrg\"}]}", {{K::InvalidUtf8, 2, 14, ""}}},
+      {"cut sequence in a name", "{\"n\xC3\":1}", {{K::InvalidUtf8, 1, 4, ""}}},
+      {"number too large", "{\"a\":[1,\n1e400]}", {{K::NumberOutOfRange, 2, 1, "1e400"}}},
+      {"400-digit integer", "[" + std::string(400, '9') + "]", {{K::NumberOutOfRange, 1, 2, std::string(40, '9') + "…"}}},
+      {"too small is no change (the page reads 0 too)", "[1e-400]", {}},
+      {"repeated name: the earlier one is dropped", "{\"x\":1,\n \"x\":2}", {{K::DuplicateName, 1, 2, "x"}}},
+      {"repeated name inside, in text order with the rest",
+       "{\"a\":{\"b\":1,\"b\":2},\"c\":\"\xFE\",\"a\":0}",
+       {{K::DuplicateName, 1, 2, "a"}, {K::DuplicateName, 1, 7, "b"}, {K::InvalidUtf8, 1, 25, ""}}},
+      {"names equal only once decoded", R"({"\u0061":1,"a":2})", {{K::DuplicateName, 1, 2, "a"}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto tree = JsonTree::parse(r.in);
+    ASSERT_TRUE(tree) << tree.error().message;
+    const auto& got = tree->warnings();
+    ASSERT_EQ(got.size(), r.want.size());
+    EXPECT_EQ(tree->warningCount(), r.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got[i].kind, std::get<0>(r.want[i]));
+      EXPECT_EQ(got[i].line, std::get<1>(r.want[i]));
+      EXPECT_EQ(got[i].column, std::get<2>(r.want[i]));
+      EXPECT_EQ(got[i].detail, std::get<3>(r.want[i]));
+    }
+  }
+}
+
+TEST(JsonReader, KeepsTheFirstWarningsAndCountsThemAll) {
+  std::string text = "[";
+  for (int i = 0; i < 250; ++i) text += (i ? ",\"" : "\"") + std::string("\xFF\"");
+  text += "]";
+  auto tree = JsonTree::parse(text);
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->warningCount(), 250u);
+  ASSERT_EQ(tree->warnings().size(), JsonTree::kMaxWarnings);
+  EXPECT_EQ(tree->warnings().back().column, 3u + 4u * (JsonTree::kMaxWarnings - 1));
+}

@@ -432,3 +432,126 @@ TEST(HttpServer, AHandlerThatWaitsForTheUserRunsApartFromThePool) {
     EXPECT_EQ(r->status, 200);
   }
 }
+
+// A request whose head already decides its refusal (body limit 0) is answered at once: the
+// server does not wait for a body that an attacker announces and never sends.
+TEST(HttpServer, ARequestRefusedByItsHeadWaitsForNoneOfItsBody) {
+  http::ServerOptions o;
+  o.bodyLimit = [](const http::Request& r) -> std::size_t { return r.path() == "/open" ? 4096 : 0; };
+  o.ioDeadline = 30s;
+  EchoServer s(o);
+  Conn c(s.port());
+  c.setReadTimeout(5s);
+  auto r = c.request("POST /refused HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n");
+  ASSERT_TRUE(r) << "no reply while the announced body was missing";
+  EXPECT_EQ(r->header("X-Too-Large"), "1");
+  EXPECT_FALSE(r->keepAlive);
+}
+
+// A body that is announced and never sent holds its connection for the body deadline, which
+// grows with the announced length, not for the reply's long write deadline.
+TEST(HttpServer, AMissingBodyTimesOutAfterTheBodyDeadline) {
+  http::ServerOptions o;
+  o.bodyLimit = [](const http::Request&) -> std::size_t { return 1 << 20; };
+  o.ioDeadline = 60s;
+  o.bodyDeadline = 300ms;
+  o.bodyRate = 1 << 20;  // 10 bytes add nothing; 2 MiB would add 1 s (the limit + 1 counts)
+  EchoServer s(o);
+  Conn small(s.port());
+  ASSERT_TRUE(small.send("POST /x HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n"));
+  EXPECT_TRUE(small.closedByPeer(5s));
+  EXPECT_EQ(s.calls, 0);
+}
+
+// Ending the program must not drop a request already received: one that waits for a pool
+// thread while another runs is still handled and answered.
+TEST(HttpServer, CloseAlsoFinishesARequestWaitingForAPoolThread) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool release = false;
+  std::atomic<int> started{0};
+  std::vector<std::string> handled;
+  http::ServerOptions o;
+  o.poolThreads = 1;
+  o.bodyLimit = [](const http::Request&) -> std::size_t { return 4096; };
+  o.mayBlock = [](const http::Request&) { return true; };
+  o.handler = [&](http::Request& req) {
+    ++started;
+    std::unique_lock lock(mu);
+    if (req.path() == "/first") cv.wait(lock, [&] { return release; });
+    handled.push_back(req.body);
+    return http::Response{};
+  };
+  EchoServer s(o);
+  Conn first(s.port()), second(s.port());
+  ASSERT_TRUE(first.send(post("/first", "a")));
+  while (started < 1) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(second.send(post("/second", "the save")));
+  std::this_thread::sleep_for(100ms);  // the second now waits for the pool's one thread
+  auto closing = std::async(std::launch::async, [&] { s.srv->close(); });
+  std::this_thread::sleep_for(100ms);
+  {
+    std::lock_guard lock(mu);
+    release = true;
+  }
+  cv.notify_all();
+  closing.get();
+  auto r1 = first.read();
+  auto r2 = second.read();
+  ASSERT_TRUE(r1);
+  ASSERT_TRUE(r2) << "the waiting request was dropped when the server closed";
+  EXPECT_EQ(r2->status, 200);
+  std::lock_guard lock(mu);
+  EXPECT_EQ(handled, (std::vector<std::string>{"a", "the save"}));
+}
+
+// Beyond the cap a new connection takes the place of the oldest one without a request under
+// way; with every connection busy the new one is closed. Descriptors stay bounded either way.
+TEST(HttpServer, ConnectionsBeyondTheCapReplaceTheOldestIdleOne) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool release = false;
+  std::atomic<int> holding{0};
+  http::ServerOptions o;
+  o.maxConnections = 3;
+  o.handler = [&](http::Request& req) {
+    if (req.path() == "/hold") {
+      ++holding;
+      std::unique_lock lock(mu);
+      cv.wait(lock, [&] { return release; });
+    }
+    http::Response r;
+    r.body = req.path();
+    return r;
+  };
+  o.mayBlock = [](const http::Request& r) { return r.path() == "/hold"; };
+  o.poolThreads = 3;
+  EchoServer s(o);
+  std::vector<std::unique_ptr<Conn>> idle;
+  for (int i = 0; i < 3; ++i) idle.push_back(std::make_unique<Conn>(s.port()));
+  std::this_thread::sleep_for(100ms);  // all three accepted
+  Conn fresh(s.port());
+  fresh.setReadTimeout(5s);
+  auto r = fresh.request(testhttp::get("/fresh"));
+  ASSERT_TRUE(r) << "the new connection was not served";
+  EXPECT_EQ(r->body, "/fresh");
+  EXPECT_TRUE(idle[0]->closedByPeer(2s)) << "the oldest idle connection was kept beyond the cap";
+
+  // Three busy connections: a fourth finds no idle one to replace and is closed.
+  std::vector<std::future<std::optional<testhttp::Reply>>> held;
+  for (int i = 0; i < 3; ++i)
+    held.push_back(std::async(std::launch::async, [&] { return Conn(s.port()).request(testhttp::get("/hold")); }));
+  while (holding < 3) std::this_thread::sleep_for(5ms);
+  Conn refused(s.port());
+  EXPECT_TRUE(refused.closedByPeer(2s));
+  {
+    std::lock_guard lock(mu);
+    release = true;
+  }
+  cv.notify_all();
+  for (auto& f : held) {
+    auto h = f.get();
+    ASSERT_TRUE(h) << "a busy connection was cut for a newer one";
+    EXPECT_EQ(h->status, 200);
+  }
+}

@@ -73,6 +73,14 @@ class Conn {
       if (n < 0) return errno == ECONNRESET;
     }
   }
+  // Later reads give up after this long (the read then answers nullopt), so that a server that
+  // stalls fails a test instead of holding it for minutes.
+  void setReadTimeout(std::chrono::milliseconds wait) {
+    struct timeval tv {
+      static_cast<long>(wait.count() / 1000), static_cast<long>((wait.count() % 1000) * 1000)
+    };
+    setsockopt(sock_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
   tcp::socket& socket() { return sock_; }
 
  private:

@@ -1,6 +1,7 @@
 #include "page_api.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <regex>
@@ -200,7 +201,9 @@ TEST_F(PageApi, MethodsStatusesAndMessagesOfEveryRoute) {
     auto r = call(tc.method, tc.target);
     EXPECT_EQ(r.status, tc.status);
     if (tc.body) { EXPECT_EQ(r.body, tc.body); }
-    if (tc.status >= 400) { EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8"); }
+    // A save refusal is JSON for the page to read whether it is final; every other error is text.
+    const bool save = std::string(tc.method) == "PUT" && std::string(tc.target) == "/api/data";
+    if (tc.status >= 400) { EXPECT_EQ(r.header("Content-Type"), save ? "application/json" : "text/plain; charset=utf-8"); }
     if (tc.status == 200 && std::string(tc.target) == "/api/ping") { EXPECT_EQ(r.header("Content-Type"), ""); }
   }
   EXPECT_EQ(fake.closeAcks, 1);
@@ -222,16 +225,73 @@ TEST_F(PageApi, DataStartsEmptyAndKeepsWhatWasSaved) {
 
   auto bad = call("PUT", "/api/data", R"({"version":1})");
   EXPECT_EQ(bad.status, 400);
-  EXPECT_EQ(bad.body.rfind("ungültige Daten: ", 0), 0u) << bad.body;
-  EXPECT_EQ(bad.header("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_EQ(bad.body, "{\"error\":\"ungültige Daten: Feld \\\"persons\\\" fehlt\",\"final\":true,\"reason\":\"invalid\"}\n");
+  EXPECT_EQ(bad.header("Content-Type"), "application/json");
+}
+
+// A save refusal says whether any retry could change it: the page stops retrying a final one
+// and shows why. A failure of the disk is not final.
+TEST_F(PageApi, SaveRefusalsSayWhetherTheyAreFinal) {
+  ASSERT_EQ(call("PUT", "/api/data", kDoc).status, 204);
+  const auto dataFile = dir / "fadenschachtel.json";
+  struct Row {
+    const char* what;
+    std::function<void()> arrange;
+    std::string body;
+    bool tooLarge;
+    int status;
+    bool final;
+    const char* reason;
+  } rows[] = {
+      {"no persons", [] {}, R"({"version":1})", false, 400, true, "invalid"},
+      {"not JSON", [] {}, "{", false, 400, true, "invalid"},
+      {"over 20 MiB", [] {}, "{}", true, 413, true, "too-large"},
+      {"read-only data file", [&] { std::filesystem::permissions(dataFile, std::filesystem::perms::owner_read); }, kDoc,
+       false, 400, true, "read-only"},
+      {"data folder gone", [&] { std::filesystem::remove_all(dir); }, kDoc, false, 500, false, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.arrange();
+    auto res = call("PUT", "/api/data", r.body, r.tooLarge);
+    EXPECT_EQ(res.status, r.status);
+    auto j = nlohmann::json::parse(res.body, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << res.body;
+    EXPECT_EQ(j["final"], r.final);
+    EXPECT_EQ(j["reason"], r.reason);
+    EXPECT_FALSE(j["error"].get<std::string>().empty());
+  }
+}
+
+// What the page will change at the first save travels beside the file's bytes, with where it
+// stands; the first save then names the copy that keeps the file as it was.
+TEST_F(PageApi, LoadReplyCarriesWhatTheFirstSaveChanges) {
+  std::ofstream(dir / "fadenschachtel.json", std::ios::binary) << "{\"persons\":[{\"name\":\"<\xFF>\"}],\n\"n\":1,\"n\":2}";
+  auto r = call("GET", "/api/data");
+  ASSERT_EQ(r.status, 200);
+  const std::string header = r.header(server::kToleratedHeader);
+  ASSERT_FALSE(header.empty());
+  for (unsigned char c : header) EXPECT_LT(c, 0x80) << "a header carries ASCII only";
+  auto j = nlohmann::json::parse(header);
+  EXPECT_EQ(j["count"], 2);
+  EXPECT_EQ(j["keptIn"], (dir / "fadenschachtel-sicherungen").string());
+  EXPECT_EQ(j["shown"], nlohmann::json::parse(R"([{"column":23,"detail":"","kind":"utf8","line":1},
+                                                   {"column":1,"detail":"n","kind":"duplicate","line":2}])"));
+  auto saved = call("PUT", "/api/data", kDoc);
+  ASSERT_EQ(saved.status, 200);
+  auto report = nlohmann::json::parse(saved.body);
+  EXPECT_EQ(report["backupError"], "");
+  EXPECT_NE(report["originalKept"].get<std::string>().find("-original-"), std::string::npos) << saved.body;
+  EXPECT_EQ(call("PUT", "/api/data", kDoc).status, 204) << "nothing more to tell";
+  EXPECT_EQ(call("GET", "/api/data").header(server::kToleratedHeader), "");
 }
 
 TEST_F(PageApi, DataOverTheLimitIsRefusedAndNothingIsWritten) {
   ASSERT_EQ(call("PUT", "/api/data", kDoc).status, 204);
   // The first 20 MiB of this body would parse on their own (a document and blanks), yet the whole does not.
   auto r = call("PUT", "/api/data", R"({"version":1,"persons":[],"settings":{}})" + std::string(100, ' '), true);
-  EXPECT_EQ(r.status, 400);
-  EXPECT_EQ(r.body, "ungültige Daten: das Dokument ist größer als 20 MiB\n");
+  EXPECT_EQ(r.status, 413);
+  EXPECT_EQ(r.body, "{\"error\":\"ungültige Daten: das Dokument ist größer als 20 MiB\",\"final\":true,\"reason\":\"too-large\"}\n");
   EXPECT_NE(call("GET", "/api/data").body.find("Ida"), std::string::npos);
 }
 
@@ -359,6 +419,16 @@ TEST_F(PageApi, SaveFileAnswersPathOrCancelOrFailure) {
   auto nul = call("POST", "/api/savefile?name=a.html%00.txt", "x");
   EXPECT_EQ(nul.status, 200);
   EXPECT_EQ(fake.savedName, "export.txt");
+
+  // A name with bytes that are not UTF-8 would be written as those bytes while the reply and
+  // the page name another file: refused before any dialog.
+  fake.savedName.clear();
+  auto raw = call("POST", "/api/savefile?name=gr%F6%DFen.html", "x");
+  EXPECT_EQ(raw.status, 400);
+  EXPECT_EQ(raw.body, "Dateiname ungültig: er ist kein gültiges UTF-8\n");
+  EXPECT_TRUE(fake.savedName.empty());
+  EXPECT_EQ(call("POST", "/api/savefile?name=gr%C3%B6%C3%9Fen.html", "x").status, 200);
+  EXPECT_EQ(fake.savedName, "größen.html");
 
   fake.saveAnswer = Error{"open /x/y: permission denied"};
   auto failed = call("POST", "/api/savefile?name=a%3Ab", "x");

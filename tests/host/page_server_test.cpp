@@ -166,6 +166,13 @@ TEST_F(PageServer, RefusesEverythingThatIsNotTheWindowsPage) {
       {"Sec-Fetch-Site none", raw("GET", "/", "Sec-Fetch-Site: none\r\n"), 200},
       {"Sec-Fetch-Site cross-site", raw("GET", "/api/ping", "Sec-Fetch-Site: cross-site\r\n"), 403},
       {"Sec-Fetch-Site same-site", raw("GET", "/api/data", "Sec-Fetch-Site: same-site\r\n"), 403},
+      // The HTTP standard: a server must reject a request with more than one Host. Origin and
+      // Sec-Fetch-Site likewise: a proxy or the browser may have read the other one.
+      {"two Hosts, both right", raw("GET", "/api/ping", "Host: " + hostHeader() + "\r\n"), 400},
+      {"two Hosts, the second foreign", raw("GET", "/api/ping", "Host: evil.example:" + port + "\r\n"), 400},
+      {"two Origins, the first own", raw("POST", "/api/bye", "Origin: http://127.0.0.1:" + port + "\r\nOrigin: http://evil.example\r\n"), 400},
+      {"two Sec-Fetch-Site, the first same-origin", raw("GET", "/api/ping", "Sec-Fetch-Site: same-origin\r\nSec-Fetch-Site: cross-site\r\n"), 400},
+      {"two Hosts for a page file", raw("GET", "/", "Host: " + hostHeader() + "\r\n", "", true, false), 400},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -176,6 +183,7 @@ TEST_F(PageServer, RefusesEverythingThatIsNotTheWindowsPage) {
       EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8");
       EXPECT_EQ(r.body.rfind("Zugriff verweigert", 0), 0u) << r.body;
     }
+    if (tc.status == 400) { EXPECT_EQ(r.body.rfind("Ungültige Anfrage: Kopfzeile ", 0), 0u) << r.body; }
   }
 }
 
@@ -237,7 +245,8 @@ TEST_F(PageServer, BodyLimitsAtTheLimitAndOneOver) {
       {"share one over", "/api/share?name=a.html", 8388609, 413, "Daten zu groß (höchstens 8 MiB)\n"},
       {"savefile at 50 MiB", "/api/savefile?name=b.txt", 52428800, 200, ""},
       {"savefile one over", "/api/savefile?name=b.txt", 52428801, 413, "Daten zu groß (höchstens 50 MiB)\n"},
-      {"data one over", "/api/data", 20971521, 400, "ungültige Daten: das Dokument ist größer als 20 MiB\n"},
+      {"data one over", "/api/data", 20971521, 413,
+       "{\"error\":\"ungültige Daten: das Dokument ist größer als 20 MiB\",\"final\":true,\"reason\":\"too-large\"}\n"},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -260,7 +269,7 @@ TEST_F(PageServer, DataOverTheLimitSentInFullClosesTheConnectionAfterTheReply) {
   std::thread writer([&] { c.send(std::string(size, '{')); });
   auto r = c.read();
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 400);
+  EXPECT_EQ(r->status, 413);
   EXPECT_FALSE(r->keepAlive);
   EXPECT_TRUE(c.closedByPeer(10s));
   writer.join();
@@ -270,4 +279,27 @@ TEST_F(PageServer, CloseStopsServing) {
   const auto port = ps->port();
   ps->close();
   EXPECT_FALSE(testhttp::canConnect(port));
+}
+
+// Connections without the secret that announce a body and never send it must not hold the
+// threads the page's requests need: the page's own request is answered at once, and so is each
+// of theirs (without waiting for the body).
+TEST_F(PageServer, BodilessRequestsWithoutTheSecretStallNothing) {
+  std::vector<std::unique_ptr<Conn>> stallers;
+  for (int i = 0; i < 8; ++i) {
+    stallers.push_back(std::make_unique<Conn>(ps->port()));
+    ASSERT_TRUE(stallers.back()->send("POST /api/ping HTTP/1.1\r\nHost: " + hostHeader() + "\r\nContent-Length: 10\r\n\r\n"));
+  }
+  std::this_thread::sleep_for(200ms);
+  Conn page(ps->port());
+  page.setReadTimeout(5s);
+  auto r = page.request(raw("PUT", "/api/data", "", R"({"version":1,"persons":[{"id":"during"}],"settings":{}})"));
+  ASSERT_TRUE(r) << "the page's save waited behind connections without the secret";
+  EXPECT_EQ(r->status, 204);
+  for (auto& c : stallers) {
+    c->setReadTimeout(5s);
+    auto refused = c->read();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+  }
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "platform/error_report.h"
 #include "platform/paths.h"
+#include "platform/posix_io.h"
 #include "platform/running_marker.h"
 
 namespace fs = std::filesystem;
@@ -141,6 +143,96 @@ TEST(RunningMarker, RefusesASymlinkPlantedUnderItsName) {
   fs::create_symlink(target, link);
   EXPECT_EQ(markRunningAt(link.string()), -1);
   EXPECT_FALSE(runningElsewhereAt(link.string()));
+}
+
+// Another user who creates and locks a marker where this user's would be must not make a
+// -quit launch believe a window runs. Needs root to make a file of another user.
+TEST(RunningMarker, AMarkerOfAnotherUserIsNoWindowOfOurs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  tempDir dir;
+  const std::string path = (dir.path / "marker.lock").string();
+  int fd = markRunningAt(path);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(runningElsewhereAt(path));
+  ASSERT_EQ(::fchown(fd, 4242, 4242), 0);
+  EXPECT_FALSE(runningElsewhereAt(path)) << "a locked marker of uid 4242 counted as ours";
+  ::close(fd);
+}
+
+// Without XDG_RUNTIME_DIR the marker lies in a folder of this user's own below the temp folder,
+// never in the shared temp folder itself; a folder of that name that others may enter is not used.
+TEST(RunningMarker, WithoutARuntimeFolderTheMarkerIsInAPrivateFolder) {
+  tempDir dir;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRuntime = runtime ? runtime : "";
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string savedTmp = tmp ? tmp : "";
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::setenv("TMPDIR", dir.path.c_str(), 1);
+  const std::string path = runningMarkerPath();
+  const std::string folder = (dir.path / ("fadenschachtel-" + std::to_string(::geteuid()))).string();
+  EXPECT_EQ(path, folder + "/Fadenschachtel-laeuft.lock");
+  EXPECT_FALSE(isPrivateFolder(folder)) << "not made yet";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  EXPECT_FALSE(isPrivateFolder(folder)) << "others may enter it";
+  int fd = markRunningAt(path);  // someone else's marker in the open folder
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(runningElsewhere()) << "a marker in a folder others may write counted";
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  EXPECT_TRUE(isPrivateFolder(folder));
+  EXPECT_TRUE(runningElsewhere());
+  ::close(fd);
+  if (!savedRuntime.empty()) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  if (savedTmp.empty())
+    ::unsetenv("TMPDIR");
+  else
+    ::setenv("TMPDIR", savedTmp.c_str(), 1);
+}
+
+// System error texts reach the user inside German sentences: the common ones in German
+// whatever the locale (without a window it is the C locale's English).
+TEST(ErrnoText, CommonFailuresInGerman) {
+  const struct {
+    int err;
+    const char* text;
+  } rows[] = {
+      {EISDIR, "ist ein Ordner"},
+      {ENOENT, "Datei oder Ordner nicht vorhanden"},
+      {EACCES, "keine Berechtigung"},
+      {ENOSPC, "kein Platz mehr auf dem Datenträger"},
+      {EROFS, "Datenträger ist schreibgeschützt"},
+      {EMFILE, "zu viele offene Dateien"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.err);
+    EXPECT_EQ(errnoText(r.err), r.text);
+  }
+  EXPECT_EQ(errnoText(EHOSTDOWN).rfind("Systemfehler " + std::to_string(EHOSTDOWN) + " (", 0), 0u) << errnoText(EHOSTDOWN);
+}
+
+TEST(DownloadsFolder, FromUserDirsElseHome) {
+  const std::string text = "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads neu\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+  EXPECT_EQ(userDirFromUserDirs(text, "/home/u", "XDG_DOWNLOAD_DIR"), "/home/u/Downloads neu");
+  EXPECT_EQ(userDirFromUserDirs(text, "/home/u", "XDG_DOCUMENTS_DIR"), "/home/u/Dokumente");
+  EXPECT_EQ(userDirFromUserDirs("XDG_DOWNLOAD_DIR=\"$HOME/\"\n", "/home/u", "XDG_DOWNLOAD_DIR"), "");
+
+  tempDir home;
+  const char* h = std::getenv("HOME");
+  const std::string savedHome = h ? h : "";
+  const char* c = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = c ? c : "";
+  ::setenv("HOME", home.path.c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(downloadsFolder(), home.path.string()) << "no Downloads folder: the home folder";
+  fs::create_directories(home.path / "Downloads");
+  EXPECT_EQ(downloadsFolder(), (home.path / "Downloads").string());
+  fs::create_directories(home.path / ".config");
+  fs::create_directories(home.path / "Heruntergeladen");
+  std::ofstream(home.path / ".config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Heruntergeladen\"\n";
+  EXPECT_EQ(downloadsFolder(), (home.path / "Heruntergeladen").string());
+  ::setenv("HOME", savedHome.c_str(), 1);
+  if (!savedConfig.empty()) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }
 
 TEST(Fatal, FormatsAndEndsWithStatus1) {

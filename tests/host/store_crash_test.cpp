@@ -160,6 +160,59 @@ TEST_F(StoreCrashTest, KilledDuringSavesLeavesOldOrNewDocument) {
   for (const auto& name : strayFiles(dir)) EXPECT_EQ(fs::file_size(dir / name), 0u) << name;
 }
 
+// The same in the backups folder: kill -9 while restores write their copies of the current
+// state there. Every copy is one whole document, and what the kills left in the folder is gone
+// once a store opens the data file again, not only when the next copy is written.
+TEST_F(StoreCrashTest, KilledDuringCopiesLeavesWholeCopiesAndNoTemporaries) {
+  const fs::path folder = dir / "fadenschachtel-sicherungen";
+  fs::create_directories(folder);
+  const std::string copy = "daten-2026-12-01.json";
+  writeAll(folder / copy, loopDocument(1));
+  writeAll(data, loopDocument(2));
+  std::mt19937 rng(4711);
+  std::uniform_int_distribution<int> delayMs(5, 120);
+  auto isTemp = [](const std::string& name) { return name.rfind(".fadenschachtel-", 0) == 0; };
+  auto cutCopies = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (isTemp(e.path().filename().string()) && fs::file_size(e.path()) > 0) ++n;
+    return n;
+  };
+  // Each copy first clears what an earlier kill left, so the rounds go on until a kill has cut
+  // a copy short (the next start must then clear it); at most 300.
+  int round = 0;
+  for (; round < 300 && cutCopies() == 0; ++round) {
+    pid_t pid = spawn({STORE_SAVER, "restore-loop", data.string(), copy}, log);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(waitExit(pid), 128 + SIGKILL) << readAll(log);
+    // Every copy is whole after every kill.
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      if (isTemp(name)) continue;
+      const long n = fileNumber(e.path());
+      ASSERT_TRUE(n == 1 || n == 2) << "round " << round << ": " << name << " is not a whole document";
+      ASSERT_EQ(readAll(e.path()), loopDocument(n)) << name;
+    }
+  }
+  ASSERT_GT(cutCopies(), 0) << "no kill landed while a copy was written in " << round << " rounds";
+  ASSERT_TRUE(NewStore(data.string()));
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (isTemp(name)) {
+      EXPECT_EQ(fs::file_size(e.path()), 0u) << name << " stayed after the start";
+      continue;
+    }
+    const long n = fileNumber(e.path());
+    EXPECT_TRUE(n == 1 || n == 2) << name << " is not a whole document";
+    if (n == 1 || n == 2) { EXPECT_EQ(readAll(e.path()), loopDocument(n)) << name; }
+  }
+  const long n = fileNumber(data);
+  ASSERT_TRUE(n == 1 || n == 2);
+  EXPECT_EQ(readAll(data), loopDocument(n));
+}
+
 TEST_F(StoreCrashTest, FullDiskKeepsTheDataFile) {
   std::string why = mountTmpfs("size=64k");
   if (!why.empty()) GTEST_SKIP() << why;
@@ -170,7 +223,7 @@ TEST_F(StoreCrashTest, FullDiskKeepsTheDataFile) {
 
   auto r = (*store)->Save("{\"persons\":[],\"pad\":\"" + std::string(200000, 'b') + "\"}");
   ASSERT_FALSE(r);
-  EXPECT_NE(r.error().message.find("kann nicht geschrieben werden: No space left on device"), std::string::npos)
+  EXPECT_NE(r.error().message.find("kann nicht geschrieben werden: kein Platz mehr auf dem Datenträger"), std::string::npos)
       << r.error().message;
   EXPECT_EQ(readAll(data), before);
   EXPECT_EQ(readAll(data.string() + ".bak"), before);  // the failed save still backed up the old one
@@ -211,7 +264,7 @@ TEST_F(StoreCrashTest, ReadOnlyFolderKeepsTheDataFile) {
   auto r = (*store)->Save("{\"persons\":[],\"n\":2}");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message,
-            "Temporäre Datei in " + dir.string() + " kann nicht angelegt werden: Read-only file system");
+            "Temporäre Datei in " + dir.string() + " kann nicht angelegt werden: Datenträger ist schreibgeschützt");
   EXPECT_EQ(readAll(data), before);
   auto loaded = (*store)->Load();
   ASSERT_TRUE(loaded);

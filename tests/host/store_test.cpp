@@ -91,7 +91,7 @@ TEST_F(StoreTest, NewStoreMakesFoldersButNoFile) {
   writeAll(dir / "file", "x");
   auto bad = NewStore((dir / "file/sub/daten.json").string());
   ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error().message, "Ordner " + (dir / "file").string() + " kann nicht angelegt werden: Not a directory");
+  EXPECT_EQ(bad.error().message, "Ordner " + (dir / "file").string() + " kann nicht angelegt werden: ist kein Ordner");
 }
 
 TEST_F(StoreTest, LoadWithoutFileAnswersTheEmptyDocument) {
@@ -118,19 +118,98 @@ TEST_F(StoreTest, LoadAnswersValidBytesUnchanged) {
   }
 }
 
-TEST_F(StoreTest, LoadRefusesBrokenJsonNamingThePath) {
-  for (std::string text : {"", "{", "{\"persons\":[]} x", "[1,]", "\xEF\xBB\xBF{}"}) {
-    SCOPED_TRACE(text);
-    writeAll(data, text);
+// The message names the file, the cause and where it stands, so the user can mend it by hand.
+TEST_F(StoreTest, LoadRefusesBrokenJsonSayingWhatAndWhere) {
+  const struct {
+    std::string text, cause;
+  } cases[] = {
+      {"", "leerer Text ohne JSON-Wert (Zeile 1, Spalte 1)"},
+      {"{\"persons\":[\n  {\"name\":\"Ida\"", "unerwartetes Ende des Textes, erwartet ',' oder '}' (Zeile 2, Spalte 16)"},
+      {"{\"persons\":[]} x", "weiterer Text nach dem JSON-Wert (Zeile 1, Spalte 16)"},
+      {"[1,]", "unerwartetes Zeichen ']', erwartet ein Wert (Zeile 1, Spalte 4)"},
+      {"\xEF\xBB\xBF{}", "der Text beginnt mit einer Byte-Order-Markierung (BOM), die in JSON nicht stehen darf (Zeile 1, Spalte 1)"},
+      {std::string(1001, '[') + std::string(1001, ']'), "zu tief verschachtelt (mehr als 1000 Ebenen) (Zeile 1, Spalte 1001)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    writeAll(data, c.text);
     auto r = store->Load();
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message, "Datei " + data.string() + " enthält kein gültiges JSON");
+    EXPECT_EQ(r.error().message, "Datei " + data.string() + " enthält kein gültiges JSON: " + c.cause);
   }
   fs::remove(data);
   fs::create_directory(data);
   auto r = store->Load();
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().message, "Datei " + data.string() + " kann nicht gelesen werden: Is a directory");
+  EXPECT_EQ(r.error().message, "Datei " + data.string() + " kann nicht gelesen werden: ist ein Ordner");
+}
+
+// The limits agree: a file the store could not save is not opened, so no edit is made that
+// can never be stored. At the limit it opens and saves.
+TEST_F(StoreTest, AFileOverTheSaveLimitIsRefusedAtLoad) {
+  const std::string head = R"({"persons":[],"pad":")", tail = "\"}";
+  writeAll(data, head + std::string(Store::kMaxDocument - head.size() - tail.size(), 'x') + tail);
+  auto atLimit = store->Load();
+  ASSERT_TRUE(atLimit) << atLimit.error().message;
+  EXPECT_TRUE(store->Save(*atLimit));
+  writeAll(data, head + std::string(Store::kMaxDocument + 1 - head.size() - tail.size(), 'x') + tail);
+  auto over = store->Load();
+  ASSERT_FALSE(over);
+  EXPECT_EQ(over.error().message, "Datei " + data.string() +
+                                      " ist mit 20,0 MiB größer als 20 MiB, die Fadenschachtel speichern kann; sie wird "
+                                      "deshalb nicht geöffnet. Eine kleinere Sicherung wiederherstellen oder mit -data eine "
+                                      "andere Datei wählen.");
+  auto save = store->Save(head + std::string(Store::kMaxDocument, 'x') + tail);
+  ASSERT_FALSE(save);
+  EXPECT_EQ(save.error().code, kRefusedTooLarge);
+}
+
+// A data file the user made read-only is not replaced behind their back (a rename would do it
+// and make it 0600); the refusal is final, and a restore respects it too.
+TEST_F(StoreTest, AReadOnlyDataFileIsNotReplaced) {
+  ASSERT_TRUE(store->Save(R"({"persons":[{"id":"a"}]})"));
+  ASSERT_EQ(::chmod(data.c_str(), 0444), 0);
+  const std::string before = readAll(data);
+  auto r = store->Save(R"({"persons":[]})");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, kRefusedReadOnly);
+  EXPECT_EQ(r.error().message, "Datei " + data.string() +
+                                   " ist schreibgeschützt; Fadenschachtel ersetzt sie nicht. Den Schreibschutz aufheben "
+                                   "(chmod u+w) oder mit -data eine andere Datei wählen.");
+  EXPECT_EQ(readAll(data), before);
+  EXPECT_EQ(modeOf(data), 0444u);
+  ASSERT_EQ(::chmod(data.c_str(), 0644), 0);
+  EXPECT_TRUE(store->Save(R"({"persons":[]})")) << "writable again, it saves";
+}
+
+// A file with what the page rewrites (bytes that are not UTF-8, numbers out of range, repeated
+// names) loads with warnings; the first save then keeps it unchanged as a copy of its own
+// before replacing it, and says so; later saves keep no more.
+TEST_F(StoreTest, ATolerantLoadWarnsAndTheFirstSaveKeepsTheOriginal) {
+  const std::string original = "{\"persons\":[{\"name\":\"J\xF6rg\"}],\"n\":1e400,\"n\":2}";
+  writeAll(data, original);
+  LoadWarnings w;
+  auto loaded = store->Load(&w);
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  EXPECT_EQ(*loaded, original) << "the page gets the bytes unchanged";
+  ASSERT_EQ(w.count, 3u);
+  EXPECT_EQ(w.list[0].kind, JsonWarning::Kind::InvalidUtf8);
+  EXPECT_EQ(w.list[1].kind, JsonWarning::Kind::DuplicateName);
+  EXPECT_EQ(w.list[2].kind, JsonWarning::Kind::NumberOutOfRange);
+
+  auto saved = store->Save(R"({"persons":[{"name":"J\ufffdrg"}],"n":2})");
+  ASSERT_TRUE(saved) << saved.error().message;
+  ASSERT_FALSE(saved->originalKept.empty());
+  EXPECT_EQ(saved->originalKept.rfind("daten-", 0), 0u) << saved->originalKept;
+  EXPECT_NE(saved->originalKept.find("-original-"), std::string::npos) << saved->originalKept;
+  EXPECT_EQ(readAll(dir / "fadenschachtel-sicherungen" / saved->originalKept), original);
+
+  auto again = store->Save(R"({"persons":[],"n":3})");
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->originalKept.empty());
+  LoadWarnings none;
+  ASSERT_TRUE(store->Load(&none));
+  EXPECT_EQ(none.count, 0u);
 }
 
 TEST_F(StoreTest, SaveChecksTheBody) {
@@ -262,7 +341,7 @@ TEST_F(StoreTest, FolderRemovedAfterStartReportsTheSystemMessage) {
   auto r = (*s)->Save(R"({"persons":[]})");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message,
-            "Temporäre Datei in " + (dir / "gone").string() + " kann nicht angelegt werden: No such file or directory");
+            "Temporäre Datei in " + (dir / "gone").string() + " kann nicht angelegt werden: Datei oder Ordner nicht vorhanden");
 }
 
 // A symlink in the data file's or the backup's place could point at any file of the user's; the

@@ -244,7 +244,8 @@ TEST_F(SaveFile, ShowsTheDialogAndAppliesTheExtensionRule) {
     ASSERT_EQ(::stat((dir / r.want).c_str(), &st), 0);
     mode_t mask = ::umask(0);
     ::umask(mask);
-    EXPECT_EQ(st.st_mode & 0777, 0644u & ~mask);
+    // Exports hold the same personal data as the data file: owner-only, less what the umask takes.
+    EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
     ASSERT_EQ(shell.dialogs.size(), 1u);
     EXPECT_EQ(shell.dialogs[0].title, "Speichern unter");
     EXPECT_EQ(shell.dialogs[0].name, r.name);
@@ -325,11 +326,14 @@ TEST(HeadlessShell, SaveDialogAnswersAPathInTheSaveFolderOrACancel) {
     EXPECT_EQ(p.value(), r.want) << r.name;
   }
 
+  // Without a folder (start-up found neither a download nor a home folder) a save says why
+  // instead of doing nothing.
   auto without = newHeadlessShell("");
   ASSERT_TRUE(without->run(o));
   auto p = ctx->chooseSavePath({"Speichern unter", "", "a.html", "", ""});
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p.value(), "");
+  ASSERT_FALSE(p);
+  EXPECT_EQ(p.error().message,
+            "Speichern nicht möglich: ohne Fenster und ohne -savedir fehlt ein Ordner (kein Download- und kein Benutzerordner gefunden)");
 }
 
 // The close handshake without a page: the first attempt asks, the question falls back to the

@@ -13,16 +13,20 @@ const START_TIMEOUT_MS = 15000;
 // Starts build/fadenschachtel -headless on a temporary data file and reads the launch address.
 // `document` is the initial data file text (undefined: no data file). `args` are appended after
 // -headless -data PATH. The temporary folder also holds `savedir/`, which is passed as -savedir
-// unless args name one themselves.
-export async function startProgram({ document, args = [], env = {} } = {}) {
+// unless args name one themselves or `withSaveDir` is false. `prefix` is a command the program
+// is started through (e.g. ['prlimit', '--nofile=256:256', '--']); it must exec the program, so
+// that the process is the program's own.
+export async function startProgram({ document, args = [], env = {}, withSaveDir = true, prefix = [] } = {}) {
   const dir = await mkdtemp(join(tmpdir(), 'fs-e2e-'));
   const dataPath = join(dir, 'fadenschachtel.json');
   if (document !== undefined) await writeFile(dataPath, document);
   const saveDir = join(dir, 'savedir');
   await mkdir(saveDir);
-  const extra = args.some((a) => /^--?savedir(=|$)/.test(a)) ? [] : ['-savedir', saveDir];
+  const extra = !withSaveDir || args.some((a) => /^--?savedir(=|$)/.test(a)) ? [] : ['-savedir', saveDir];
 
-  const proc = spawn(programPath, ['-headless', '-data', dataPath, ...extra, ...args], {
+  const argv = [programPath, '-headless', '-data', dataPath, ...extra, ...args];
+  const [command, ...rest] = [...prefix, ...argv];
+  const proc = spawn(command, rest, {
     cwd: dir,
     env: { ...process.env, ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
