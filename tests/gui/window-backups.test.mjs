@@ -18,7 +18,7 @@ const daysAgo = (n) => new Date(Date.now() - n * 86400000).toISOString().slice(0
 const deDate = (iso) => iso.split('-').reverse().join('.');
 const pad2 = (n) => String(n).padStart(2, '0');
 
-// Lays a copy into the folder beside the data file, as the host would have left it earlier.
+// Lays a copy into the folder beside the data file (daten.json), named after it as the host would have.
 async function lay(w, name, text) {
   const dir = join(w.dir, FOLDER);
   await mkdir(dir, { recursive: true, mode: 0o700 });
@@ -47,16 +47,16 @@ describe('backups in the real window', { skip: !haveDriver && 'webkit2gtk-driver
     try {
       const old = daysAgo(3);
       const yesterday = daysAgo(1);
-      await lay(w, `fadenschachtel-${old}.json`, docText({ persons: [BEN, CARA], settings: { lastPerson: BEN.id, region: 'UK' } }));
-      await lay(w, `fadenschachtel-${yesterday}-import-101500.json`, docText({ persons: [CARA] }));
-      await lay(w, `fadenschachtel-${daysAgo(5)}.json`, '{"persons":[');  // broken: listed, persons unknown
+      await lay(w, `daten-${old}.json`, docText({ persons: [BEN, CARA], settings: { lastPerson: BEN.id, region: 'UK' } }));
+      await lay(w, `daten-${yesterday}-import-101500.json`, docText({ persons: [CARA] }));
+      await lay(w, `daten-${daysAgo(5)}.json`, '{"persons":[');  // broken: listed, persons unknown
 
       // The day's first save keeps the state before it: Anna, not yet a favourite.
       await w.click(await w.byRole('button', 'Als Favorit markieren'));
       await w.waitForData((d) => d.persons[0].fav === true);
       const today = new Date().toISOString().slice(0, 10);
-      assert.ok((await copies(w)).includes(`fadenschachtel-${today}.json`), String(await copies(w)));
-      assert.equal((await readCopy(w, `fadenschachtel-${today}.json`)).persons[0].fav, undefined);
+      assert.ok((await copies(w)).includes(`daten-${today}.json`), String(await copies(w)));
+      assert.equal((await readCopy(w, `daten-${today}.json`)).persons[0].fav, undefined);
 
       // The import copy's time is the host's UTC time, shown in local time.
       const at = new Date(`${yesterday}T10:15:00Z`);

@@ -26,14 +26,15 @@ const KAI = { id: 'p-kai', name: 'Kai', kind: 'kinder', color: '#6b4fa1', sizes:
 const PERSONS = [ANNA, BEN, KAI];
 const SIZE = { width: 1400, height: 900 };
 
-// Dated copies beside the data file (in `dir`), as the host leaves them, for the settings' list.
-async function layBackups(dir) {
+// Dated copies beside the data file (in `dir`, named `stem`.json), named after it as the host
+// names them, for the settings' list.
+async function layBackups(dir, stem) {
   const folder = join(dir, 'fadenschachtel-sicherungen');
   await mkdir(folder, { recursive: true, mode: 0o700 });
   const copies = {
-    [`fadenschachtel-${daysAgo(1)}.json`]: { version: 1, persons: PERSONS, settings: {} },
-    [`fadenschachtel-${daysAgo(2)}-import-101500.json`]: { version: 1, persons: [ANNA], settings: {} },
-    [`fadenschachtel-${daysAgo(40)}.json`]: '{"persons":[',
+    [`${stem}-${daysAgo(1)}.json`]: { version: 1, persons: PERSONS, settings: {} },
+    [`${stem}-${daysAgo(2)}-import-101500.json`]: { version: 1, persons: [ANNA], settings: {} },
+    [`${stem}-${daysAgo(40)}.json`]: '{"persons":[',
   };
   for (const [name, doc] of Object.entries(copies)) {
     await writeFile(join(folder, name), typeof doc === 'string' ? doc : JSON.stringify(doc), { mode: 0o600 });
@@ -92,7 +93,7 @@ describe('screenshots of the real window', { skip: !haveDriver && 'webkit2gtk-dr
       const document = { persons: PERSONS, settings: { theme, lastPerson: 'p-anna' } };
       const w = await openWindow(driver, { document, size: SIZE });
       try {
-        await layBackups(w.dir);
+        await layBackups(w.dir, 'daten');
         assert.equal(await w.evaluate('return document.documentElement.getAttribute("data-theme")'), theme);
         for (const s of SCREENS) {
           if (s.open) {
@@ -122,7 +123,7 @@ describe('screenshots of the real window', { skip: !haveDriver && 'webkit2gtk-dr
       for (const theme of ['light', 'dark']) {
         const s = await openPage(browser, { document: { persons: PERSONS, settings: { theme, lastPerson: 'p-anna' } }, viewport: SIZE });
         try {
-          await layBackups(s.prog.dir);
+          await layBackups(s.prog.dir, 'fadenschachtel');
           for (const sc of SCREENS) {
             if (sc.open) {
               await s.page.evaluate(new Function(sc.open));

@@ -20,6 +20,10 @@ describe('backupWhen', () => {
     // The host's UTC time can fall on the next local day.
     ['Europe/Berlin', { name: 'fadenschachtel-2024-07-31-restore-233000-2.json', date: '2024-07-31' }, '01.08.2024, 01:30'],
     ['America/New_York', { name: 'fadenschachtel-2024-01-01-import-020000.json', date: '2024-01-01' }, '31.12.2023, 21:00'],
+    // Copies are named after their data file, whatever its name holds.
+    ['UTC', { name: 'daten-2024-03-09-import-142530.json', date: '2024-03-09' }, '09.03.2024, 14:25'],
+    ['UTC', { name: 'oma-2-2024-03-09-vor-wiederherstellung-081500.json', date: '2024-03-09' }, '09.03.2024, 08:15'],
+    ['UTC', { name: 'familie-2024-03-09-original-120000-3.json', date: '2024-03-09' }, '09.03.2024, 12:00'],
     // A name the page cannot read shows the date alone.
     ['UTC', { name: 'fadenschachtel-2024-03-09-import-99.json', date: '2024-03-09' }, '09.03.2024'],
   ];

@@ -23,9 +23,10 @@ const pad2 = (n) => String(n).padStart(2, '0');
 let backupRows = [];
 
 // The copy's moment as the person reads it. A daily copy has a date only (the day the page's
-// today() gives); the others carry the host's UTC time, shown in local time.
+// today() gives); the others carry the host's UTC time, shown in local time. Copies are named
+// after their data file, whose name may itself hold digits and dashes: read from the end.
 export function backupWhen(g) {
-  const m = /^fadenschachtel-\d{4}-\d{2}-\d{2}-[a-z-]+-(\d{2})(\d{2})(\d{2})(?:-\d+)?\.json$/.exec(g.name);
+  const m = /-\d{4}-\d{2}-\d{2}-[a-z-]+-(\d{2})(\d{2})(\d{2})(?:-\d+)?\.json$/.exec(g.name);
   if (!m) return fmtDate(g.date);
   const d = new Date(`${g.date}T${m[1]}:${m[2]}:${m[3]}Z`);
   if (isNaN(d)) return fmtDate(g.date);
