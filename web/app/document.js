@@ -121,8 +121,27 @@ function stopTimer() {
   saveTimer = null;
 }
 
+// What to do after a refusal no retry can change, by the host's reason.
+export const ADVICE = {
+  'too-large': 'Das Dokument ist größer als 20 MiB. Lange Notizen oder nicht mehr gebrauchte Personen entfernen, dann speichert Fadenschachtel wieder.',
+  'read-only': 'Die Datei ist schreibgeschützt. Schreibschutz aufheben und Strg+S drücken.',
+  symlink: 'Die Datendatei ist eine symbolische Verknüpfung. Durch eine gewöhnliche Datei ersetzen und Strg+S drücken.',
+  invalid: 'Das Dokument ist ungültig; die letzte Änderung rückgängig machen.',
+};
+// Reasons an edit can mend; the others only the user can mend outside the page (then Ctrl+S).
+const MENDED_BY_EDIT = new Set(['too-large', 'invalid']);
+
+// The host's last refusal for good ({ reason, text }), or null. Retrying the same document would
+// only be refused again (a 30 MB upload every 3 s for a document too large), so the timer stops
+// and the status line keeps the refusal until a save succeeds.
+let refused = null;
+
 export function markDirty() {
   dirty = true;
+  if (refused) {
+    if (MENDED_BY_EDIT.has(refused.reason)) arm(500);
+    return;
+  }
   setState('Ungespeichert …', 'busy');
   arm(500);
 }
@@ -142,22 +161,73 @@ function save() {
   return writing;
 }
 
-async function write() {
-  try {
-    const res = await api('/api/data', {
-      method: 'PUT',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify(data),
-    });
-    if (!res.ok) throw new Error('HTTP ' + res.status);
-    if (flushedDuringSave && !dirty) { dirty = true; arm(300); }
-    // Changes made during the write are not stored yet: the line keeps saying so.
-    if (!dirty) setState('Gespeichert ' + timeNow(), 'ok');
-  } catch (e) {
-    dirty = true;
-    setState('Fehler beim Speichern – erneuter Versuch …', 'err');
-    arm(3000);
+function put(body, keepalive) {
+  return api('/api/data', {
+    method: 'PUT',
+    headers: { 'Content-Type': 'application/json' },
+    body,
+    keepalive,
+  });
+}
+
+// The host's answer to a write: { saved, final, reason, error, backupError }. An answer without
+// the expected JSON counts as a failure a retry may mend.
+export async function answerOf(res) {
+  let body = null;
+  if (res.status !== 204) {
+    try { body = JSON.parse(await res.text()); } catch (e) { body = null; }
   }
+  if (!isObject(body)) body = {};
+  const text = (v) => (typeof v === 'string' ? v : '');
+  return {
+    saved: res.ok,
+    final: !res.ok && body.final === true,
+    reason: text(body.reason),
+    error: text(body.error),
+    backupError: res.ok ? text(body.backupError) : '',
+  };
+}
+
+function refusedText(r) {
+  const advice = ADVICE[r.reason];
+  return 'Nicht gespeichert: ' + r.error + (advice ? ' ' + advice : '');
+}
+
+// After the host refused for good: the change stays unsaved, nothing retries on its own.
+function refuse(a) {
+  dirty = true;
+  stopTimer();
+  refused = { reason: a.reason, error: a.error };
+  setState(refusedText(refused), 'err');
+}
+
+// After a failure a retry may mend: the change stays, the retry comes in 3 s.
+function retryLater() {
+  dirty = true;
+  refused = null;
+  setState('Fehler beim Speichern – erneuter Versuch …', 'err');
+  arm(3000);
+}
+
+function showSaved(a) {
+  if (a.backupError) setState(`Gespeichert ${timeNow()} – aber: ${a.backupError}`, 'warn');
+  else setState('Gespeichert ' + timeNow(), 'ok');
+}
+
+async function write() {
+  let a;
+  try {
+    a = await answerOf(await put(JSON.stringify(data)));
+  } catch (e) {
+    retryLater();
+    return;
+  }
+  if (a.final) { refuse(a); return; }
+  if (!a.saved) { retryLater(); return; }
+  if (flushedDuringSave && !dirty) { dirty = true; arm(300); }
+  refused = null;
+  // Changes made during the write are not stored yet: the line keeps saying so.
+  if (!dirty) showSaved(a);
 }
 
 // Ctrl+S writes at once, also a document without changes, so the status line confirms it.
@@ -191,18 +261,15 @@ export function flush() {
   dirty = false;
   if (writing) flushedDuringSave = true;
   const body = JSON.stringify(data);
-  api('/api/data', {
-    method: 'PUT',
-    headers: { 'Content-Type': 'application/json' },
-    body,
-    keepalive: new Blob([body]).size < 64000,
-  }).then((res) => {
-    if (!res.ok) throw new Error('HTTP ' + res.status);
-    if (!dirty && !writing) setState('Gespeichert ' + timeNow(), 'ok');
-  }).catch(() => {
+  put(body, new Blob([body]).size < 64000).then(answerOf).then((a) => {
+    if (a.final) refuse(a);
+    else if (!a.saved) retryLater();
+    else {
+      refused = null;
+      if (!dirty && !writing) showSaved(a);
+    }
+  }, () => {
     // The page is still here (or this would not run): keep the change and retry like save does.
-    dirty = true;
-    setState('Fehler beim Speichern – erneuter Versuch …', 'err');
-    arm(3000);
+    retryLater();
   });
 }
