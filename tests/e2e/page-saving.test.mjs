@@ -3,7 +3,9 @@
 // the page goes away.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, waitForData, ANNA, BEN } from './lib/browser.mjs';
+import { chmod, rm, writeFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { docText, launchBrowser, openPage, waitForData, ANNA, BEN } from './lib/browser.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -205,6 +207,92 @@ describe('trousers length of older documents', () => {
   });
 });
 
+// Answers of the real program that no retry can change, and a save that stored the document but
+// not the day's copy.
+describe('refusals and a failed daily copy', () => {
+  const READ_ONLY_ADVICE = 'Die Datei ist schreibgeschützt. Schreibschutz aufheben und Strg+S drücken.';
+
+  it('a read-only data file: says why and what to do, retries nothing, Ctrl+S tries once more', async () => {
+    const s = await openPage(browser, { document: settled, fresh: true });
+    try {
+      const { page } = s;
+      const before = await s.prog.readData();
+      await chmod(s.prog.dataPath, 0o444);
+      await page.click('[data-act="fav"]');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('err'));
+      const st = await state(page);
+      assert.equal(st.cls, 'save-state err');
+      assert.equal(st.text, `Nicht gespeichert: Datei ${s.prog.dataPath} ist schreibgeschützt; Fadenschachtel ersetzt sie nicht. ` +
+        `Den Schreibschutz aufheben (chmod u+w) oder mit -data eine andere Datei wählen. ${READ_ONLY_ADVICE}`);
+      // Neither the 3-second retry nor a further edit sends it again.
+      await page.click('[data-color="#2f6f9f"]');
+      await page.waitForTimeout(4000);
+      assert.equal(s.puts.length, 1, 'no retry after a refusal for good');
+      assert.equal((await state(page)).text, st.text, 'the line keeps the refusal');
+      assert.equal(await s.prog.readData(), before);
+
+      // Quitting now would lose the change: the question comes, the program stays.
+      page.evaluate(() => window.fsQuitNow()).catch(() => {});
+      await page.getByText('Die letzten Änderungen konnten nicht gespeichert werden. Beim Beenden gehen sie verloren.').waitFor();
+      assert.equal(s.puts.length, 2, 'the quit tried once more');
+      await page.click('#modalActions button:has-text("Abbrechen")');
+      assert.equal(s.prog.proc.exitCode, null);
+
+      await chmod(s.prog.dataPath, 0o644);
+      await page.keyboard.press('Control+s');
+      const doc = await waitForData(s, (d) => d.persons[0].fav === true);
+      assert.equal(doc.persons[0].color, '#2f6f9f');
+      assert.equal(s.puts.length, 3, 'Ctrl+S wrote once');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('ok'));
+      assert.match((await state(page)).text, /^Gespeichert \d\d:\d\d$/);
+    } finally { await s.close(); }
+  });
+
+  it('a document over 20 MiB: the host refuses it for good; only the next edit tries again', async () => {
+    // A file just under the limit loads; the page's repair of its person makes the save larger.
+    const base = docText(settled);
+    const pad = 20 * 1024 * 1024 - Buffer.byteLength(base) - 20;
+    const text = base.replace('"persons":[', `"ballast":"${'x'.repeat(pad)}","persons":[`);
+    assert.ok(Buffer.byteLength(text) < 20 * 1024 * 1024);
+    const s = await openPage(browser, { document: text, fresh: true });
+    try {
+      const { page } = s;
+      await page.keyboard.press('Control+s');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('err'), null, { timeout: 10000 });
+      assert.equal((await state(page)).text, 'Nicht gespeichert: ungültige Daten: das Dokument ist größer als 20 MiB ' +
+        'Das Dokument ist größer als 20 MiB. Lange Notizen oder nicht mehr gebrauchte Personen entfernen, dann speichert Fadenschachtel wieder.');
+      await page.waitForTimeout(4000);
+      assert.equal(s.puts.length, 1, 'no upload every 3 s');
+      await page.click('[data-act="fav"]');
+      while (s.puts.length < 2) await page.waitForTimeout(100);
+      await page.waitForTimeout(4000);
+      assert.equal(s.puts.length, 2, 'the edit tried once, then nothing');
+      assert.equal((await state(page)).cls, 'save-state err');
+      assert.equal(await s.prog.readData(), text);
+    } finally { await s.close(); }
+  });
+
+  it('a save whose daily copy fails shows "Gespeichert … – aber:" as a warning until a copy is written', async () => {
+    const s = await openPage(browser, { document: settled, fresh: true });
+    try {
+      const { page } = s;
+      // A plain file where the backups folder belongs: the copy cannot be written, the save can.
+      const folder = join(dirname(s.prog.dataPath), 'fadenschachtel-sicherungen');
+      await rm(folder, { recursive: true, force: true });
+      await writeFile(folder, '');
+      await page.click('[data-act="fav"]');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('warn'));
+      assert.match((await state(page)).text, /^Gespeichert \d\d:\d\d – aber: Tägliche Sicherung nicht angelegt: .+/);
+      assert.equal((await s.data()).persons[0].fav, true, 'saved all the same');
+
+      await rm(folder);
+      await page.click('[data-act="fav"]');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('ok'));
+      assert.match((await state(page)).text, /^Gespeichert \d\d:\d\d$/);
+    } finally { await s.close(); }
+  });
+});
+
 describe('load failures', () => {
   const heading = 'Daten konnten nicht geladen werden';
 
@@ -215,9 +303,10 @@ describe('load failures', () => {
       await page.getByRole('heading', { name: heading }).waitFor();
       const msg = await page.textContent('.error-text');
       assert.ok(msg.includes(s.prog.dataPath), msg);
-      assert.match(msg, /kein gültiges JSON/);
+      // The host says what and where.
+      assert.match(msg, /kein gültiges JSON: unerwartetes Ende des Textes, erwartet .+ \(Zeile 1, Spalte 25\)$/);
       assert.equal(await page.textContent('#personList'), '');
-      assert.deepEqual(await state(page), { text: 'Bereit', cls: 'save-state' });
+      assert.deepEqual(await state(page), { text: 'Nicht geladen', cls: 'save-state err' });
       assert.equal(await page.$('#personName'), null);
     } finally { await s.close(); }
   });

@@ -59,6 +59,8 @@ async function init() {
   const failure = await loadP;
   if (failure) {
     renderError(failure.message || String(failure));
+    // Nothing is ready beside a file that failed to load; "Bereit" comes only after a load.
+    setState('Nicht geladen', 'err');
     showFrame();
     return;
   }
