@@ -792,6 +792,12 @@
       var done = { angelegt: 'created', geschrieben: 'written', 'auf den Datenträger geschrieben': 'written to the device', geschlossen: 'closed' }[verb];
       return 'Temporary file ' + (inDir ? 'in ' : '') + name + ' cannot be ' + done + ': ' + (x == null ? why : x);
     }],
+    [/^Ordner (.+) ist kein gewöhnlicher Ordner; Sicherungen werden dort nicht abgelegt$/, 'Folder $1 is not a regular folder; backups are not kept there'],
+    [/^Ordner (.+?) kann nicht (geprüft|angelegt|geöffnet|auf den Datenträger geschrieben) werden: ([\s\S]+)$/, function (m, name, verb, why) {
+      var x = this.lookup(why);
+      var done = { 'geprüft': 'checked', angelegt: 'created', 'geöffnet': 'opened', 'auf den Datenträger geschrieben': 'written to the device' }[verb];
+      return 'Folder ' + name + ' cannot be ' + done + ': ' + (x == null ? why : x);
+    }],
     [/^Systemfehler (\d+) \(([\s\S]*)\)$/, 'System error $1 ($2)'],
     [/^ungültige Daten: ([\s\S]+)$/, function (m, why) {
       var x = this.lookup(why);

@@ -293,6 +293,31 @@ describe('refusals and a failed daily copy', () => {
   });
 });
 
+describe('refusals and a failed daily copy in English', () => {
+  it('says "Not saved" with the reason and the advice, and "Saved … – but:" in English', async () => {
+    const s = await openPage(browser, { document: { ...settled, settings: { ...settled.settings, lang: 'en' } }, fresh: true });
+    try {
+      const { page } = s;
+      await chmod(s.prog.dataPath, 0o444);
+      await page.click('[data-act="fav"]');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('err'));
+      assert.equal((await state(page)).text, `Not saved: File ${s.prog.dataPath} is read-only; Fadenschachtel does not replace it. ` +
+        'Remove the write protection (chmod u+w) or choose another file with -data. The file is read-only. Remove the write protection and press Ctrl+S.');
+
+      await chmod(s.prog.dataPath, 0o644);
+      const folder = join(dirname(s.prog.dataPath), 'fadenschachtel-sicherungen');
+      await rm(folder, { recursive: true, force: true });
+      await writeFile(folder, '');
+      await page.keyboard.press('Control+s');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('warn'));
+      const text = (await state(page)).text;
+      assert.match(text, /^Saved \d\d:\d\d – but: Daily backup not written: /);
+      // The system's part of the host's message comes through in English as well.
+      assert.doesNotMatch(text, /[äöüß]|nicht|kann|Datei|Ordner/, text);
+    } finally { await s.close(); }
+  });
+});
+
 describe('load failures', () => {
   const heading = 'Daten konnten nicht geladen werden';
 

@@ -73,6 +73,10 @@ describe('the host\'s save and load messages', () => {
       'Saved 09:41 – but: Daily backup not written: Temporary file in /home/a/f-sicherungen cannot be created: no space left on the device'],
     ['Tägliche Sicherung nicht angelegt: Temporäre Datei /s/.fadenschachtel-1.tmp kann nicht geschrieben werden: Systemfehler 5 (Input/output error)',
       'Daily backup not written: Temporary file /s/.fadenschachtel-1.tmp cannot be written: System error 5 (Input/output error)'],
+    ['Tägliche Sicherung nicht angelegt: Ordner /h/f-sicherungen ist kein gewöhnlicher Ordner; Sicherungen werden dort nicht abgelegt',
+      'Daily backup not written: Folder /h/f-sicherungen is not a regular folder; backups are not kept there'],
+    ['Tägliche Sicherung nicht angelegt: Ordner /h/f-sicherungen kann nicht angelegt werden: Datenträger ist schreibgeschützt',
+      'Daily backup not written: Folder /h/f-sicherungen cannot be created: the device is read-only'],
     ['Die Datei wurde nicht gespeichert, weil ihre unveränderte Fassung nicht gesichert werden konnte: keine Berechtigung',
       'The file was not saved because its unchanged version could not be backed up: permission denied'],
     // load errors keep the cause and the place
