@@ -110,6 +110,10 @@
     'Gespeichert': 'Saved',
     'Fehler beim Speichern – erneuter Versuch …': 'Error while saving – trying again …',
     'Nicht geladen': 'Not loaded',
+    // Before the first save of a file with places the host's reader let pass
+    'Die Datei wird beim ersten Speichern verändert': 'The file will change when first saved',
+    'Verstanden, weiter': 'Understood, continue',
+    'Beenden ohne Speichern': 'Quit without saving',
     // What to do after the host refused a save for good (the end of "Nicht gespeichert: …").
     'Das Dokument ist größer als 20 MiB. Lange Notizen oder nicht mehr gebrauchte Personen entfernen, dann speichert Fadenschachtel wieder.':
       'The document is larger than 20 MiB. Remove long notes or persons no longer needed, and Fadenschachtel saves again.',
@@ -803,6 +807,13 @@
       var x = this.lookup(why);
       return x == null ? null : 'invalid data: ' + x;
     }],
+    [/^Fadenschachtel hat in der Datendatei (\d+) Stellen gefunden, die beim Speichern geändert werden:$/, 'Fadenschachtel found $1 places in the data file that saving will change:'],
+    [/^Zeile (\d+), Spalte (\d+): Bytes, die kein gültiges UTF-8 sind, werden zu „�“\.$/, 'Line $1, column $2: bytes that are not valid UTF-8 become "�".'],
+    [/^Zeile (\d+), Spalte (\d+): die Zahl (.+) ist zu groß und wird zu „null“\.$/, 'Line $1, column $2: the number $3 is too large and becomes "null".'],
+    [/^Zeile (\d+), Spalte (\d+): „([\s\S]*)“ steht doppelt; der frühere Wert entfällt\.$/, 'Line $1, column $2: "$3" appears twice; the earlier value is dropped.'],
+    [/^… und (\d+) weitere$/, '… and $1 more'],
+    [/^Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner ([\s\S]+) erhalten\.$/, 'The file is kept unchanged beforehand as backup "…-original-…" in the folder $1.'],
+    [/^Unveränderte Fassung gesichert als (.+)$/, 'Unchanged version kept as $1'],
     // The status line after a refusal: the host's message, then what to do.
     [/^Nicht gespeichert: ([\s\S]+)$/, function (m, rest) {
       var ADVICE = ['Das Dokument ist größer als 20 MiB.', 'Die Datei ist schreibgeschützt.',

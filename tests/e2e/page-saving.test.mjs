@@ -3,7 +3,7 @@
 // the page goes away.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmod, rm, writeFile } from 'node:fs/promises';
+import { chmod, readFile, rm, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { docText, launchBrowser, openPage, waitForData, ANNA, BEN } from './lib/browser.mjs';
 
@@ -314,6 +314,50 @@ describe('refusals and a failed daily copy in English', () => {
       assert.match(text, /^Saved \d\d:\d\d – but: Daily backup not written: /);
       // The system's part of the host's message comes through in English as well.
       assert.doesNotMatch(text, /[äöüß]|nicht|kann|Datei|Ordner/, text);
+    } finally { await s.close(); }
+  });
+});
+
+// A file the host reads with places it lets pass: a key given twice and a number out of range.
+describe('before the first save of a tolerated file', () => {
+  const TOLERATED = '{"persons":[{"id":"p-anna","name":"Anna","kind":"damen","color":"#c2552d","n":1,"n":2}],\n"big":1e400}';
+  const heading = 'Die Datei wird beim ersten Speichern verändert';
+
+  it('says what will change before any write; after "Verstanden, weiter" the first save keeps the original', async () => {
+    const s = await openPage(browser, { document: TOLERATED, fresh: true });
+    try {
+      const { page } = s;
+      await page.getByRole('heading', { name: heading }).waitFor();
+      const body = await page.textContent('#modalBody');
+      assert.match(body, /in der Datendatei 2 Stellen gefunden/);
+      assert.match(body, /Zeile 1, Spalte \d+: „n“ steht doppelt; der frühere Wert entfällt\./);
+      assert.match(body, /Zeile 2, Spalte \d+: die Zahl 1e400 ist zu groß und wird zu „null“\./);
+      assert.ok(body.includes(`im Ordner ${join(dirname(s.prog.dataPath), 'fadenschachtel-sicherungen')} erhalten.`), body);
+      await page.keyboard.press('Control+s');
+      await page.waitForTimeout(800);
+      assert.equal(s.puts.length, 0, 'nothing written before the answer');
+      assert.equal(await s.prog.readData(), TOLERATED);
+
+      await page.click('#modalActions button:has-text("Verstanden, weiter")');
+      await waitForData(s, (d) => d.big === null);
+      assert.equal(s.puts.length, 1);
+      const toastText = await page.textContent('#toast');
+      const m = /^Unveränderte Fassung gesichert als (\S+-original-\S+\.json)$/.exec(toastText);
+      assert.ok(m, toastText);
+      assert.equal(await readFile(join(dirname(s.prog.dataPath), 'fadenschachtel-sicherungen', m[1]), 'utf8'), TOLERATED);
+    } finally { await s.close(); }
+  });
+
+  it('"Beenden ohne Speichern" ends the program and leaves the file as it was', async () => {
+    const s = await openPage(browser, { document: TOLERATED, fresh: true });
+    try {
+      const { page } = s;
+      await page.getByRole('heading', { name: heading }).waitFor();
+      const ended = new Promise((r) => s.prog.proc.once('exit', r));
+      await page.click('#modalActions button:has-text("Beenden ohne Speichern")');
+      await ended;
+      assert.equal(s.puts.length, 0);
+      assert.equal(await s.prog.readData(), TOLERATED);
     } finally { await s.close(); }
   });
 });

@@ -3,10 +3,11 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import './lib/app.mjs';
-import { flush, loadDocument, markDirty, saveAndWait, saveNow, stopSaving } from '../../web/app/document.js';
+import { ackTolerated, flush, loadDocument, markDirty, saveAndWait, saveNow, stopSaving, toleratedPlaces, whenHeldBack } from '../../web/app/document.js';
 import { data } from '../../web/app/core/state.js';
 
 const status = { textContent: '', className: '' };
+const toastEl = { textContent: '', hidden: true };
 // Each request the page sends: its method, body and keep-alive flag, and its answer to give.
 let sent = [];
 const realFetch = globalThis.fetch;
@@ -28,7 +29,7 @@ const tick = () => new Promise((r) => setTimeout(r, 5));
 const ok = () => new Response('{}', { status: 200 });
 
 before(() => {
-  globalThis.document = { querySelector: (sel) => (sel === '#saveState' ? status : null) };
+  globalThis.document = { querySelector: (sel) => ({ '#saveState': status, '#toast': toastEl }[sel] || null) };
 });
 after(() => {
   stopSaving();
@@ -141,6 +142,7 @@ describe('the saving machine after each kind of answer', () => {
   async function writeWith(a) {
     answer = a;
     sent = [];
+    timers = [];
     saveNow();
     await settle();
     await settle();
@@ -151,7 +153,7 @@ describe('the saving machine after each kind of answer', () => {
   const READ_ONLY = 'Datei /d/f.json ist schreibgeschützt; Fadenschachtel ersetzt sie nicht. Den Schreibschutz aufheben (chmod u+w) oder mit -data eine andere Datei wählen.';
   const cases = [
     { name: '204', answer: () => Promise.resolve(new Response(null, { status: 204 })), text: /^Gespeichert \d\d:\d\d$/, cls: 'ok', retry: false },
-    { name: '200 with an empty backupError', answer: json(200, { backupError: '', originalKept: 'f-original.json' }), text: /^Gespeichert \d\d:\d\d$/, cls: 'ok', retry: false },
+    { name: '200 with an empty backupError', answer: json(200, { backupError: '', originalKept: '' }), text: /^Gespeichert \d\d:\d\d$/, cls: 'ok', retry: false },
     { name: '200 with a backupError', answer: json(200, { backupError: 'Tägliche Sicherung nicht angelegt: kein Platz mehr auf dem Datenträger', originalKept: '' }),
       text: /^Gespeichert \d\d:\d\d – aber: Tägliche Sicherung nicht angelegt: kein Platz mehr auf dem Datenträger$/, cls: 'warn', retry: false },
     { name: '400 final invalid', answer: json(400, { error: 'ungültige Daten: Feld "persons" fehlt', final: true, reason: 'invalid' }),
@@ -234,5 +236,49 @@ describe('the saving machine after each kind of answer', () => {
     await settle();
     await settle();
     assert.equal(status.className, 'save-state warn');
+  });
+});
+
+// A file the host read with places it let pass: nothing is written before the user has read
+// what the first save changes.
+describe('the saving machine before the first save of a tolerated file', () => {
+  const PLACES = { count: 3, keptIn: '/h/fadenschachtel-sicherungen', shown: [{ kind: 'utf8', line: 2, column: 14, detail: '' }] };
+  let asked = 0;
+  before(() => whenHeldBack(() => { asked++; }));
+  after(() => whenHeldBack(() => {}));
+
+  it('holds every write back until acknowledged, then writes and names the kept original', async () => {
+    await loadDocument(Promise.resolve(new Response('{"persons": [{"id": "a", "name": "Anna"}]}',
+      { headers: { 'X-Fadenschachtel-Tolerated': JSON.stringify(PLACES) } })));
+    assert.deepEqual(toleratedPlaces(), PLACES);
+    host('held');
+    data.persons[0].notes = 'x';
+    markDirty();
+    saveNow();
+    flush();
+    assert.equal(await saveAndWait(), false, 'the change waits');
+    assert.deepEqual(puts(), []);
+    assert.ok(asked >= 2, 'a save asked for asks the question again');
+    globalThis.fetch = (path, o) => {
+      sent.push({ path, method: o.method, body: o.body });
+      return Promise.resolve(new Response(JSON.stringify({ backupError: '', originalKept: 'fadenschachtel-2026-12-16-original-101500.json' }), { status: 200 }));
+    };
+    ackTolerated();
+    assert.equal(toleratedPlaces(), null);
+    assert.equal(await saveAndWait(), true);
+    assert.equal(puts().length, 1);
+    assert.equal(toastEl.textContent, 'Unveränderte Fassung gesichert als fadenschachtel-2026-12-16-original-101500.json');
+  });
+
+  it('a clean file and a header that is no list of places hold nothing back', async () => {
+    for (const header of [null, '{"count": 0, "shown": []}', 'kaputt']) {
+      const headers = header ? { 'X-Fadenschachtel-Tolerated': header } : {};
+      await loadDocument(Promise.resolve(new Response('{"persons": []}', { headers })));
+      assert.equal(toleratedPlaces(), null, String(header));
+      host();
+      saveNow();
+      assert.equal(await saveAndWait(), true);
+      assert.equal(puts().length, 1, String(header));
+    }
   });
 });

@@ -93,6 +93,15 @@ describe('the host\'s save and load messages', () => {
     ['Datei /d/f.json ist mit 30,5 MiB größer als 20 MiB, die Fadenschachtel speichern kann; sie wird deshalb nicht geöffnet. Eine kleinere Sicherung wiederherstellen oder mit -data eine andere Datei wählen.',
       'File /d/f.json is 30.5 MiB, larger than the 20 MiB Fadenschachtel can save; it is therefore not opened. Restore a smaller backup or choose another file with -data.'],
     ['Nicht geladen', 'Not loaded'],
+    // before the first save of a tolerated file
+    ['Fadenschachtel hat in der Datendatei 120 Stellen gefunden, die beim Speichern geändert werden:', 'Fadenschachtel found 120 places in the data file that saving will change:'],
+    ['Zeile 2, Spalte 14: Bytes, die kein gültiges UTF-8 sind, werden zu „�“.', 'Line 2, column 14: bytes that are not valid UTF-8 become "�".'],
+    ['Zeile 3, Spalte 7: die Zahl 1e400 ist zu groß und wird zu „null“.', 'Line 3, column 7: the number 1e400 is too large and becomes "null".'],
+    ['Zeile 1, Spalte 2: „persons“ steht doppelt; der frühere Wert entfällt.', 'Line 1, column 2: "persons" appears twice; the earlier value is dropped.'],
+    ['… und 110 weitere', '… and 110 more'],
+    ['Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner /h/a b/fadenschachtel-sicherungen erhalten.',
+      'The file is kept unchanged beforehand as backup "…-original-…" in the folder /h/a b/fadenschachtel-sicherungen.'],
+    ['Unveränderte Fassung gesichert als f-2026-12-16-original-101500.json', 'Unchanged version kept as f-2026-12-16-original-101500.json'],
   ];
   for (const [de, en] of cases) it(`${de.slice(0, 60)} …`, () => assert.equal(I18N.tr(de), en));
 });

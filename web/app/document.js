@@ -4,6 +4,7 @@
 
 import { api } from './api.js';
 import { $ } from './core/dom.js';
+import { toast } from './core/modal.js';
 import { isObject, uid } from './core/format.js';
 import { fitOf } from './core/person.js';
 import { KINDS, data, pageLang, setData } from './core/state.js';
@@ -76,6 +77,7 @@ export async function loadDocument(started) {
   const res = await (started || api('/api/data', { cache: 'no-store' }));
   const text = await res.text();
   if (!res.ok) throw new Error(text.trim() || `HTTP ${res.status}`);
+  const places = toleratedOf(res.headers.get('X-Fadenschachtel-Tolerated'));
   const doc = JSON.parse(text);
   const problem = documentProblem(doc);
   if (problem) throw new Error(problem);
@@ -89,7 +91,35 @@ export async function loadDocument(started) {
     seen.add(p.id);
   }
   setData(doc);
+  tolerated = places;
+  toleratedAck = !places;
   docLoaded = true;
+}
+
+// The places the host's reader let pass in the data file and the first save will change (the
+// header's JSON: count, keptIn, shown), or null for a clean file.
+function toleratedOf(header) {
+  if (!header) return null;
+  let t = null;
+  try { t = JSON.parse(header); } catch (e) { t = null; }
+  if (!isObject(t)) return null;
+  const count = Number.isInteger(t.count) && t.count > 0 ? t.count : 0;
+  const shown = Array.isArray(t.shown) ? t.shown.filter(isObject) : [];
+  if (!count && !shown.length) return null;
+  return { count: Math.max(count, shown.length), keptIn: typeof t.keptIn === 'string' ? t.keptIn : '', shown };
+}
+
+// The file changes on the first save: nothing is written until the user has read how (and may
+// quit instead). A save asked for meanwhile calls `heldBack`, which asks again.
+let tolerated = null;
+let toleratedAck = true;
+let heldBack = () => {};
+
+export function toleratedPlaces() { return toleratedAck ? null : tolerated; }
+export function whenHeldBack(fn) { heldBack = fn; }
+export function ackTolerated() {
+  toleratedAck = true;
+  if (dirty) arm(0);
 }
 
 // ---- saving ------------------------------------------------------------------------------------
@@ -155,6 +185,7 @@ function timeNow() {
 function save() {
   if (writing) { arm(300); return writing; }
   if (!dirty || !docLoaded) return Promise.resolve();
+  if (!toleratedAck) { heldBack(); return Promise.resolve(); }
   dirty = false;
   flushedDuringSave = false;
   writing = write().finally(() => { writing = null; });
@@ -185,6 +216,7 @@ export async function answerOf(res) {
     reason: text(body.reason),
     error: text(body.error),
     backupError: res.ok ? text(body.backupError) : '',
+    originalKept: res.ok ? text(body.originalKept) : '',
   };
 }
 
@@ -224,6 +256,7 @@ async function write() {
   }
   if (a.final) { refuse(a); return; }
   if (!a.saved) { retryLater(); return; }
+  if (a.originalKept) toast('Unveränderte Fassung gesichert als ' + a.originalKept);
   if (flushedDuringSave && !dirty) { dirty = true; arm(300); }
   refused = null;
   // Changes made during the write are not stored yet: the line keeps saying so.
@@ -256,7 +289,7 @@ export function stopSaving() {
 // over 64 KiB, so larger documents go as a plain request, which still completes while the page
 // merely hides.
 export function flush() {
-  if (!dirty || !docLoaded) return;
+  if (!dirty || !docLoaded || !toleratedAck) return;
   stopTimer();
   dirty = false;
   if (writing) flushedDuringSave = true;
@@ -265,6 +298,7 @@ export function flush() {
     if (a.final) refuse(a);
     else if (!a.saved) retryLater();
     else {
+      if (a.originalKept) toast('Unveränderte Fassung gesichert als ' + a.originalKept);
       refused = null;
       if (!dirty && !writing) showSaved(a);
     }

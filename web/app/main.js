@@ -9,7 +9,8 @@ import { $ } from './core/dom.js';
 import { I18N, Sizes, takeLibraries } from './core/libs.js';
 import { loadScript } from './core/scripts.js';
 import { appInfo, data, pageLang, setAppInfo, setPageLang, setShell, shell, ui } from './core/state.js';
-import { loadDocument, setState } from './document.js';
+import { loadDocument, setState, whenHeldBack } from './document.js';
+import { askTolerated } from './dialogs/tolerated.js';
 import { attachHandlers, render, renderError } from './frame.js';
 import { installLeaveHooks } from './quit.js';
 import { applyTheme } from './theme.js';
@@ -78,6 +79,8 @@ async function init() {
   render();
   showFrame();
   setState('Bereit', 'ok');
+  whenHeldBack(askTolerated);
+  askTolerated();
   // The start's end as a user sees it, for start-up figures: the frame after the first drawing.
   window.requestAnimationFrame(() => window.requestAnimationFrame(() => window.performance.mark('first-page-drawn')));
 }
