@@ -34,8 +34,8 @@ export async function askTolerated() {
         <ul class="tolerated-places">${items.map((x) => `<li>${esc(x)}</li>`).join('')}${more > 0 ? `<li>… und ${more} weitere</li>` : ''}</ul>
         <p>Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner ${esc(t.keptIn)} erhalten.</p>`,
       actions: [
-        { label: 'Beenden ohne Speichern', value: 'quit', cls: 'btn-quit' },
-        { label: 'Verstanden, weiter', value: 'go', primary: true },
+        { label: 'Beenden ohne Speichern', value: 'quit' },
+        { label: 'Verstanden, weiter', value: 'go', cls: 'btn-primary', primary: true },
       ],
     });
   } finally {
