@@ -726,6 +726,8 @@
     'Tagessicherung': 'Daily backup',
     'vor einem Import': 'before an import',
     'vor einer Wiederherstellung': 'before a restore',
+    'Original vor dem ersten Speichern': 'Original before the first save',
+    'wird beim Wiederherstellen bereinigt': 'cleaned up when restored',
     'Personen unbekannt': 'persons unknown',
     'Wiederherstellen': 'Restore',
     'Sicherung wiederherstellen': 'Restore backup',
@@ -814,6 +816,7 @@
     [/^… und (\d+) weitere$/, '… and $1 more'],
     [/^Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner ([\s\S]+) erhalten\.$/, 'The file is kept unchanged beforehand as backup "…-original-…" in the folder $1.'],
     [/^Unveränderte Fassung gesichert als (.+)$/, 'Unchanged version kept as $1'],
+    [/^Wiederhergestellt; (\d+) Stellen wurden bereinigt \(die Sicherung bleibt unverändert\)\.$/, 'Restored; $1 places were cleaned up (the backup stays unchanged).'],
     // The status line after a refusal: the host's message, then what to do.
     [/^Nicht gespeichert: ([\s\S]+)$/, function (m, rest) {
       var ADVICE = ['Das Dokument ist größer als 20 MiB.', 'Die Datei ist schreibgeschützt.',

@@ -3,7 +3,7 @@
 import { describe, it, after } from 'node:test';
 import assert from 'node:assert/strict';
 import './lib/app.mjs';
-import { backupPersons, backupWhen } from '../../web/app/dialogs/backups.js';
+import { backupMeta, backupPersons, backupWhen } from '../../web/app/dialogs/backups.js';
 import { countdownText, shareReply } from '../../web/app/dialogs/phone.js';
 import { cleanUrl } from '../../web/app/parts/shops.js';
 import { COLORS, strongColor, textColor } from '../../web/app/core/colors.js';
@@ -22,6 +22,10 @@ describe('backupWhen', () => {
     ['America/New_York', { name: 'fadenschachtel-2024-01-01-import-020000.json', date: '2024-01-01' }, '31.12.2023, 21:00'],
     // A name the page cannot read shows the date alone.
     ['UTC', { name: 'fadenschachtel-2024-03-09-import-99.json', date: '2024-03-09' }, '09.03.2024'],
+    // Copies are named after their data file, whatever its name.
+    ['UTC', { name: 'oma-2024-03-09-original-081500.json', date: '2024-03-09' }, '09.03.2024, 08:15'],
+    ['UTC', { name: 'familie-2-2024-03-09-vor-wiederherstellung-230000.json', date: '2024-03-09' }, '09.03.2024, 23:00'],
+    ['UTC', { name: 'oma-2024-03-09.json', date: '2024-03-09' }, '09.03.2024'],
   ];
   for (const [zone, g, want] of cases) {
     it(`${g.name} in ${zone}`, () => {
@@ -34,6 +38,13 @@ describe('backupWhen', () => {
     process.env.TZ = 'UTC';
     setPageLang('en');
     assert.equal(backupWhen({ name: 'fadenschachtel-2024-03-09-import-142530.json', date: '2024-03-09' }), '09/03/2024, 14:25');
+  });
+
+  it('names the kind, and says when a restore will clean places up', () => {
+    assert.deepEqual(backupMeta({ kind: 'original', persons: 2, tolerated: 3 }),
+      ['Original vor dem ersten Speichern', '2 Personen', 'wird beim Wiederherstellen bereinigt']);
+    assert.deepEqual(backupMeta({ kind: 'daily', persons: 1, tolerated: 0 }), ['Tagessicherung', '1 Person']);
+    assert.deepEqual(backupMeta({ kind: 'import', persons: null }), ['vor einem Import', 'Personen unbekannt']);
   });
 
   it('counts persons, or says it does not know', () => {

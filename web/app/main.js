@@ -11,6 +11,7 @@ import { loadScript } from './core/scripts.js';
 import { appInfo, data, pageLang, setAppInfo, setPageLang, setShell, shell, ui } from './core/state.js';
 import { loadDocument, setState, whenHeldBack } from './document.js';
 import { askTolerated } from './dialogs/tolerated.js';
+import { toastAfterRestore } from './dialogs/backups.js';
 import { attachHandlers, render, renderError } from './frame.js';
 import { installLeaveHooks } from './quit.js';
 import { applyTheme } from './theme.js';
@@ -81,6 +82,7 @@ async function init() {
   setState('Bereit', 'ok');
   whenHeldBack(askTolerated);
   askTolerated();
+  toastAfterRestore();
   // The start's end as a user sees it, for start-up figures: the frame after the first drawing.
   window.requestAnimationFrame(() => window.requestAnimationFrame(() => window.performance.mark('first-page-drawn')));
 }
