@@ -47,16 +47,16 @@ describe('backups in the real window', { skip: !haveDriver && 'webkit2gtk-driver
     try {
       const old = daysAgo(3);
       const yesterday = daysAgo(1);
-      await lay(w, `fadenschachtel-${old}.json`, docText({ persons: [BEN, CARA], settings: { lastPerson: BEN.id, region: 'UK' } }));
-      await lay(w, `fadenschachtel-${yesterday}-import-101500.json`, docText({ persons: [CARA] }));
-      await lay(w, `fadenschachtel-${daysAgo(5)}.json`, '{"persons":[');  // broken: listed, persons unknown
+      await lay(w, `daten-${old}.json`, docText({ persons: [BEN, CARA], settings: { lastPerson: BEN.id, region: 'UK' } }));
+      await lay(w, `daten-${yesterday}-import-101500.json`, docText({ persons: [CARA] }));
+      await lay(w, `daten-${daysAgo(5)}.json`, '{"persons":[');  // broken: listed, persons unknown
 
       // The day's first save keeps the state before it: Anna, not yet a favourite.
       await w.click(await w.byRole('button', 'Als Favorit markieren'));
       await w.waitForData((d) => d.persons[0].fav === true);
       const today = new Date().toISOString().slice(0, 10);
-      assert.ok((await copies(w)).includes(`fadenschachtel-${today}.json`), String(await copies(w)));
-      assert.equal((await readCopy(w, `fadenschachtel-${today}.json`)).persons[0].fav, undefined);
+      assert.ok((await copies(w)).includes(`daten-${today}.json`), String(await copies(w)));
+      assert.equal((await readCopy(w, `daten-${today}.json`)).persons[0].fav, undefined);
 
       // The import copy's time is the host's UTC time, shown in local time.
       const at = new Date(`${yesterday}T10:15:00Z`);
