@@ -152,7 +152,7 @@ function stopTimer() {
 }
 
 // What to do after a refusal no retry can change, by the host's reason.
-export const ADVICE = {
+const ADVICE = {
   'too-large': 'Das Dokument ist größer als 20 MiB. Lange Notizen oder nicht mehr gebrauchte Personen entfernen, dann speichert Fadenschachtel wieder.',
   'read-only': 'Die Datei ist schreibgeschützt. Schreibschutz aufheben und Strg+S drücken.',
   symlink: 'Die Datendatei ist eine symbolische Verknüpfung. Durch eine gewöhnliche Datei ersetzen und Strg+S drücken.',
@@ -161,7 +161,7 @@ export const ADVICE = {
 // Reasons an edit can mend; the others only the user can mend outside the page (then Ctrl+S).
 const MENDED_BY_EDIT = new Set(['too-large', 'invalid']);
 
-// The host's last refusal for good ({ reason, text }), or null. Retrying the same document would
+// The host's last refusal for good ({ reason, error }), or null. Retrying the same document would
 // only be refused again (a 30 MB upload every 3 s for a document too large), so the timer stops
 // and the status line keeps the refusal until a save succeeds.
 let refused = null;
@@ -201,8 +201,8 @@ function put(body, keepalive) {
   });
 }
 
-// The host's answer to a write: { saved, final, reason, error, backupError }. An answer without
-// the expected JSON counts as a failure a retry may mend.
+// The host's answer to a write: { saved, final, reason, error, backupError, originalKept }. An
+// answer without the expected JSON counts as a failure a retry may mend.
 export async function answerOf(res) {
   let body = null;
   if (res.status !== 204) {
