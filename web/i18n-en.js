@@ -809,6 +809,7 @@
       var x = this.lookup(why);
       return x == null ? null : 'invalid data: ' + x;
     }],
+    [/^Fadenschachtel hat in der Datendatei 1 Stelle gefunden, die beim Speichern geändert wird:$/, 'Fadenschachtel found 1 place in the data file that saving will change:'],
     [/^Fadenschachtel hat in der Datendatei (\d+) Stellen gefunden, die beim Speichern geändert werden:$/, 'Fadenschachtel found $1 places in the data file that saving will change:'],
     [/^Zeile (\d+), Spalte (\d+): Bytes, die kein gültiges UTF-8 sind, werden zu „�“\.$/, 'Line $1, column $2: bytes that are not valid UTF-8 become "�".'],
     [/^Zeile (\d+), Spalte (\d+): die Zahl (.+) ist zu groß und wird zu „null“\.$/, 'Line $1, column $2: the number $3 is too large and becomes "null".'],
@@ -816,6 +817,7 @@
     [/^… und (\d+) weitere$/, '… and $1 more'],
     [/^Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner ([\s\S]+) erhalten\.$/, 'The file is kept unchanged beforehand as backup "…-original-…" in the folder $1.'],
     [/^Unveränderte Fassung gesichert als (.+)$/, 'Unchanged version kept as $1'],
+    [/^Wiederhergestellt; 1 Stelle wurde bereinigt \(die Sicherung bleibt unverändert\)\.$/, 'Restored; 1 place was cleaned up (the backup stays unchanged).'],
     [/^Wiederhergestellt; (\d+) Stellen wurden bereinigt \(die Sicherung bleibt unverändert\)\.$/, 'Restored; $1 places were cleaned up (the backup stays unchanged).'],
     // The status line after a refusal: the host's message, then what to do.
     [/^Nicht gespeichert: ([\s\S]+)$/, function (m, rest) {

@@ -4,6 +4,7 @@ import { describe, it, after } from 'node:test';
 import assert from 'node:assert/strict';
 import './lib/app.mjs';
 import { backupMeta, backupPersons, backupWhen } from '../../web/app/dialogs/backups.js';
+import { foundText, placeText } from '../../web/app/dialogs/tolerated.js';
 import { countdownText, shareReply } from '../../web/app/dialogs/phone.js';
 import { cleanUrl } from '../../web/app/parts/shops.js';
 import { COLORS, strongColor, textColor } from '../../web/app/core/colors.js';
@@ -50,6 +51,24 @@ describe('backupWhen', () => {
   it('counts persons, or says it does not know', () => {
     assert.deepEqual([1, 0, 3, undefined, '2'].map((n) => backupPersons({ persons: n })),
       ['1 Person', '0 Personen', '3 Personen', 'Personen unbekannt', 'Personen unbekannt']);
+  });
+});
+
+describe('the places a tolerated file changes', () => {
+  it('names each kind with its place, one place in the singular', () => {
+    assert.deepEqual([
+      { kind: 'utf8', line: 2, column: 14, detail: '' },
+      { kind: 'number', line: 3, column: 7, detail: '1e400' },
+      { kind: 'duplicate', line: 1, column: 2, detail: 'n' },
+      { kind: 'unbekannt', line: 1, column: 1, detail: '' },
+    ].map(placeText), [
+      'Zeile 2, Spalte 14: Bytes, die kein gültiges UTF-8 sind, werden zu „�“.',
+      'Zeile 3, Spalte 7: die Zahl 1e400 ist zu groß und wird zu „null“.',
+      'Zeile 1, Spalte 2: „n“ steht doppelt; der frühere Wert entfällt.',
+      '',
+    ]);
+    assert.equal(foundText(1), 'Fadenschachtel hat in der Datendatei 1 Stelle gefunden, die beim Speichern geändert wird:');
+    assert.equal(foundText(3), 'Fadenschachtel hat in der Datendatei 3 Stellen gefunden, die beim Speichern geändert werden:');
   });
 });
 

@@ -99,6 +99,8 @@ describe('the host\'s save and load messages', () => {
     ['Zeile 3, Spalte 7: die Zahl 1e400 ist zu groß und wird zu „null“.', 'Line 3, column 7: the number 1e400 is too large and becomes "null".'],
     ['Zeile 1, Spalte 2: „persons“ steht doppelt; der frühere Wert entfällt.', 'Line 1, column 2: "persons" appears twice; the earlier value is dropped.'],
     ['… und 110 weitere', '… and 110 more'],
+    ['Fadenschachtel hat in der Datendatei 1 Stelle gefunden, die beim Speichern geändert wird:', 'Fadenschachtel found 1 place in the data file that saving will change:'],
+    ['Wiederhergestellt; 1 Stelle wurde bereinigt (die Sicherung bleibt unverändert).', 'Restored; 1 place was cleaned up (the backup stays unchanged).'],
     ['Wiederhergestellt; 3 Stellen wurden bereinigt (die Sicherung bleibt unverändert).', 'Restored; 3 places were cleaned up (the backup stays unchanged).'],
     ['Original vor dem ersten Speichern · 2 Personen · wird beim Wiederherstellen bereinigt', 'Original before the first save · 2 people · cleaned up when restored'],
     ['Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner /h/a b/fadenschachtel-sicherungen erhalten.',

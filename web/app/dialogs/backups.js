@@ -133,7 +133,8 @@ export function toastAfterRestore() {
   } catch (e) {
     return;
   }
-  if (count) toast(`Wiederhergestellt; ${count} Stellen wurden bereinigt (die Sicherung bleibt unverändert).`);
+  if (count === '1') toast('Wiederhergestellt; 1 Stelle wurde bereinigt (die Sicherung bleibt unverändert).');
+  else if (count) toast(`Wiederhergestellt; ${count} Stellen wurden bereinigt (die Sicherung bleibt unverändert).`);
 }
 
 // Before "Alles ersetzen" takes over imported persons: the host keeps the data file as it is now.

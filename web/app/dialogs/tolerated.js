@@ -18,6 +18,11 @@ export function placeText(p) {
   return '';
 }
 
+export function foundText(n) {
+  return n === 1 ? 'Fadenschachtel hat in der Datendatei 1 Stelle gefunden, die beim Speichern geändert wird:'
+    : `Fadenschachtel hat in der Datendatei ${n} Stellen gefunden, die beim Speichern geändert werden:`;
+}
+
 let asking = false;
 
 export async function askTolerated() {
@@ -30,7 +35,7 @@ export async function askTolerated() {
   try {
     choice = await modal({
       title: 'Die Datei wird beim ersten Speichern verändert',
-      body: `<p>Fadenschachtel hat in der Datendatei ${t.count} Stellen gefunden, die beim Speichern geändert werden:</p>
+      body: `<p>${foundText(t.count)}</p>
         <ul class="tolerated-places">${items.map((x) => `<li>${esc(x)}</li>`).join('')}${more > 0 ? `<li>… und ${more} weitere</li>` : ''}</ul>
         <p>Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner ${esc(t.keptIn)} erhalten.</p>`,
       actions: [
