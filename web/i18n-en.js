@@ -109,6 +109,36 @@
     'Ungespeichert …': 'Unsaved …',
     'Gespeichert': 'Saved',
     'Fehler beim Speichern – erneuter Versuch …': 'Error while saving – trying again …',
+    'Nicht geladen': 'Not loaded',
+    // Before the first save of a file with places the host's reader let pass
+    'Die Datei wird beim ersten Speichern verändert': 'The file will change when first saved',
+    'Verstanden, weiter': 'Understood, continue',
+    'Beenden ohne Speichern': 'Quit without saving',
+    // What to do after the host refused a save for good (the end of "Nicht gespeichert: …").
+    'Das Dokument ist größer als 20 MiB. Lange Notizen oder nicht mehr gebrauchte Personen entfernen, dann speichert Fadenschachtel wieder.':
+      'The document is larger than 20 MiB. Remove long notes or persons no longer needed, and Fadenschachtel saves again.',
+    'Die Datei ist schreibgeschützt. Schreibschutz aufheben und Strg+S drücken.': 'The file is read-only. Remove the write protection and press Ctrl+S.',
+    'Die Datendatei ist eine symbolische Verknüpfung. Durch eine gewöhnliche Datei ersetzen und Strg+S drücken.':
+      'The data file is a symbolic link. Replace it with a regular file and press Ctrl+S.',
+    'Das Dokument ist ungültig; die letzte Änderung rückgängig machen.': 'The document is invalid; undo the last change.',
+    // Host messages and the system's error texts inside them
+    'ungültige Daten: das Dokument ist größer als 20 MiB': 'invalid data: the document is larger than 20 MiB',
+    'ist ein Ordner': 'is a folder',
+    'kein Platz mehr auf dem Datenträger': 'no space left on the device',
+    'keine Berechtigung': 'permission denied',
+    'Datenträger ist schreibgeschützt': 'the device is read-only',
+    'Datei oder Ordner nicht vorhanden': 'no such file or folder',
+    'zu viele offene Dateien': 'too many open files',
+    // Causes of a load error ("… enthält kein gültiges JSON: {cause} (Zeile …)")
+    'leerer Text ohne JSON-Wert': 'empty text without a JSON value',
+    'weiterer Text nach dem JSON-Wert': 'more text after the JSON value',
+    'zu tief verschachtelt (mehr als 1000 Ebenen)': 'nested too deeply (more than 1000 levels)',
+    'der Text beginnt mit einer Byte-Order-Markierung (BOM), die in JSON nicht stehen darf': 'the text starts with a byte order mark (BOM), which JSON does not allow',
+    'Text ohne schließendes Anführungszeichen': 'text without a closing quotation mark',
+    'ein Wert': 'a value',
+    "',' oder '}'": "',' or '}'",
+    "',' oder ']'": "',' or ']'",
+    'eine Ziffer': 'a digit',
     'Zu Favoriten hinzugefügt': 'Added to favourites',
     'Aus Favoriten entfernt': 'Removed from favourites',
     'Der Name darf nicht leer sein': 'The name must not be empty',
@@ -696,6 +726,8 @@
     'Tagessicherung': 'Daily backup',
     'vor einem Import': 'before an import',
     'vor einer Wiederherstellung': 'before a restore',
+    'Original vor dem ersten Speichern': 'Original before the first save',
+    'wird beim Wiederherstellen bereinigt': 'cleaned up when restored',
     'Personen unbekannt': 'persons unknown',
     'Wiederherstellen': 'Restore',
     'Sicherung wiederherstellen': 'Restore backup',
@@ -733,6 +765,78 @@
     // Dialogs and messages that carry a name or a path
     [/^(.+) löschen\?$/, 'Delete $1?'],
     [/^Datei (.+) enthält kein gültiges JSON$/, 'File $1 does not contain valid JSON'],
+    [/^Datei (.+) enthält kein gültiges JSON: ([\s\S]+) \(Zeile (\d+), Spalte (\d+)\)$/, function (m, path, cause, line, col) {
+      var x = this.lookup(cause);
+      return 'File ' + path + ' does not contain valid JSON: ' + (x == null ? cause : x) + ' (line ' + line + ', column ' + col + ')';
+    }],
+    [/^unerwartetes Ende des Textes, erwartet ([\s\S]+)$/, function (m, what) {
+      var x = this.lookup(what);
+      return 'unexpected end of text, expected ' + (x == null ? what : x);
+    }],
+    [/^unerwartetes Zeichen (.+), erwartet ([\s\S]+)$/, function (m, c, what) {
+      var x = this.lookup(what);
+      return 'unexpected character ' + c + ', expected ' + (x == null ? what : x);
+    }],
+    [/^Datei (.+) ist mit ([\d,]+) MiB größer als 20 MiB, die Fadenschachtel speichern kann; sie wird deshalb nicht geöffnet\. Eine kleinere Sicherung wiederherstellen oder mit -data eine andere Datei wählen\.$/,
+      function (m, path, size) {
+        return 'File ' + path + ' is ' + size.replace(',', '.') + ' MiB, larger than the 20 MiB Fadenschachtel can save; it is therefore not opened. Restore a smaller backup or choose another file with -data.';
+      }],
+    [/^Datei (.+) ist schreibgeschützt; Fadenschachtel ersetzt sie nicht\. Den Schreibschutz aufheben \(chmod u\+w\) oder mit -data eine andere Datei wählen\.$/,
+      'File $1 is read-only; Fadenschachtel does not replace it. Remove the write protection (chmod u+w) or choose another file with -data.'],
+    [/^Datei (.+) ist eine symbolische Verknüpfung; Fadenschachtel liest und schreibt nur eine gewöhnliche Datei$/,
+      'File $1 is a symbolic link; Fadenschachtel reads and writes only a regular file'],
+    [/^Die Datei wurde nicht gespeichert, weil ihre unveränderte Fassung nicht gesichert werden konnte: ([\s\S]+)$/, function (m, why) {
+      var x = this.lookup(why);
+      return 'The file was not saved because its unchanged version could not be backed up: ' + (x == null ? why : x);
+    }],
+    [/^Tägliche Sicherung nicht angelegt: ([\s\S]+)$/, function (m, why) {
+      var x = this.lookup(why);
+      return 'Daily backup not written: ' + (x == null ? why : x);
+    }],
+    [/^Temporäre Datei (in )?(.+?) kann nicht (angelegt|geschrieben|auf den Datenträger geschrieben|geschlossen) werden: ([\s\S]+)$/, function (m, inDir, name, verb, why) {
+      var x = this.lookup(why);
+      var done = { angelegt: 'created', geschrieben: 'written', 'auf den Datenträger geschrieben': 'written to the device', geschlossen: 'closed' }[verb];
+      return 'Temporary file ' + (inDir ? 'in ' : '') + name + ' cannot be ' + done + ': ' + (x == null ? why : x);
+    }],
+    [/^Ordner (.+) ist kein gewöhnlicher Ordner; Sicherungen werden dort nicht abgelegt$/, 'Folder $1 is not a regular folder; backups are not kept there'],
+    [/^Ordner (.+?) kann nicht (geprüft|angelegt|geöffnet|auf den Datenträger geschrieben) werden: ([\s\S]+)$/, function (m, name, verb, why) {
+      var x = this.lookup(why);
+      var done = { 'geprüft': 'checked', angelegt: 'created', 'geöffnet': 'opened', 'auf den Datenträger geschrieben': 'written to the device' }[verb];
+      return 'Folder ' + name + ' cannot be ' + done + ': ' + (x == null ? why : x);
+    }],
+    [/^Systemfehler (\d+) \(([\s\S]*)\)$/, 'System error $1 ($2)'],
+    [/^ungültige Daten: ([\s\S]+)$/, function (m, why) {
+      var x = this.lookup(why);
+      return x == null ? null : 'invalid data: ' + x;
+    }],
+    [/^Fadenschachtel hat in der Datendatei 1 Stelle gefunden, die beim Speichern geändert wird:$/, 'Fadenschachtel found 1 place in the data file that saving will change:'],
+    [/^Fadenschachtel hat in der Datendatei (\d+) Stellen gefunden, die beim Speichern geändert werden:$/, 'Fadenschachtel found $1 places in the data file that saving will change:'],
+    [/^Zeile (\d+), Spalte (\d+): Bytes, die kein gültiges UTF-8 sind, werden zu „�“\.$/, 'Line $1, column $2: bytes that are not valid UTF-8 become "�".'],
+    [/^Zeile (\d+), Spalte (\d+): die Zahl (.+) ist zu groß und wird zu „null“\.$/, 'Line $1, column $2: the number $3 is too large and becomes "null".'],
+    [/^Zeile (\d+), Spalte (\d+): „([\s\S]*)“ steht doppelt; der frühere Wert entfällt\.$/, 'Line $1, column $2: "$3" appears twice; the earlier value is dropped.'],
+    [/^… und (\d+) weitere$/, '… and $1 more'],
+    [/^Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner ([\s\S]+) erhalten\.$/, 'The file is kept unchanged beforehand as backup "…-original-…" in the folder $1.'],
+    [/^Unveränderte Fassung gesichert als (.+)$/, 'Unchanged version kept as $1'],
+    [/^Wiederhergestellt; 1 Stelle wurde bereinigt \(die Sicherung bleibt unverändert\)\.$/, 'Restored; 1 place was cleaned up (the backup stays unchanged).'],
+    [/^Wiederhergestellt; (\d+) Stellen wurden bereinigt \(die Sicherung bleibt unverändert\)\.$/, 'Restored; $1 places were cleaned up (the backup stays unchanged).'],
+    // The status line after a refusal: the host's message, then what to do.
+    [/^Nicht gespeichert: ([\s\S]+)$/, function (m, rest) {
+      var ADVICE = ['Das Dokument ist größer als 20 MiB.', 'Die Datei ist schreibgeschützt.',
+        'Die Datendatei ist eine symbolische Verknüpfung.', 'Das Dokument ist ungültig;'];
+      var msg = rest;
+      var advice = '';
+      for (var i = 0; i < ADVICE.length; i++) {
+        var at = rest.lastIndexOf(' ' + ADVICE[i]);
+        if (at >= 0) { msg = rest.slice(0, at); advice = rest.slice(at + 1); break; }
+      }
+      var x = this.lookup(msg);
+      var y = advice ? this.lookup(advice) : '';
+      return 'Not saved: ' + (x == null ? msg : x) + (advice ? ' ' + (y == null ? advice : y) : '');
+    }],
+    [/^Gespeichert (\d{1,2}:\d{2}) – aber: ([\s\S]+)$/, function (m, t, why) {
+      var x = this.lookup(why);
+      return 'Saved ' + t + ' – but: ' + (x == null ? why : x);
+    }],
     [/^Eintrag (\d+) in „persons“ ist keine Person\.$/, 'entry $1 in “persons” is not a person.'],
 
     // ---- Overview, sizes tab and size advisor ----------------------------------------------

@@ -85,6 +85,28 @@ describe('backups in the settings dialog', () => {
     }
   });
 
+  it('a copy with places the reader lets pass: listed as cleaned up, and the restore says how many', async () => {
+    const s = await openPage(browser, { document: annaOnly(), fresh: true });
+    try {
+      const old = daysAgo(2);
+      const text = '{"persons":[{"id":"p-ben","name":"Ben","kind":"herren","n":1,"n":2,"m":1,"m":2}]}';
+      await lay(s, `fadenschachtel-${old}.json`, text);
+      await openSettings(s.page);
+      assert.deepEqual(await rows(s.page), [[deDate(old), 'Tagessicherung · 1 Person · wird beim Wiederherstellen bereinigt']]);
+      await s.page.click('#bkList .backup-row button:text-is("Wiederherstellen")');
+      const reloaded = s.page.waitForEvent('load');
+      await s.page.click('#modalActions button:text-is("Wiederherstellen")');
+      await reloaded;
+      await s.page.waitForFunction(() => document.querySelector('#saveState')?.classList.contains('ok'));
+      await s.page.waitForSelector('#toast:not([hidden])');
+      assert.equal(await s.page.textContent('#toast'), 'Wiederhergestellt; 2 Stellen wurden bereinigt (die Sicherung bleibt unverändert).');
+      assert.deepEqual(await sidebarNames(s.page), ['Ben']);
+      assert.equal(await readFile(join(s.prog.dir, FOLDER, `fadenschachtel-${old}.json`), 'utf8'), text, 'the copy stays as it was');
+    } finally {
+      await s.close();
+    }
+  });
+
   it('cancelling the question restores nothing; a refused restore says why and keeps the page', async () => {
     const s = await openPage(browser, { document: annaOnly(), fresh: true });
     try {

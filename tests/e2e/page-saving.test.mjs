@@ -3,7 +3,9 @@
 // the page goes away.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, waitForData, ANNA, BEN } from './lib/browser.mjs';
+import { chmod, readFile, rm, writeFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { docText, launchBrowser, openPage, waitForData, ANNA, BEN } from './lib/browser.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -205,6 +207,161 @@ describe('trousers length of older documents', () => {
   });
 });
 
+// Answers of the real program that no retry can change, and a save that stored the document but
+// not the day's copy.
+describe('refusals and a failed daily copy', () => {
+  const READ_ONLY_ADVICE = 'Die Datei ist schreibgeschützt. Schreibschutz aufheben und Strg+S drücken.';
+
+  it('a read-only data file: says why and what to do, retries nothing, Ctrl+S tries once more', async () => {
+    const s = await openPage(browser, { document: settled, fresh: true });
+    try {
+      const { page } = s;
+      const before = await s.prog.readData();
+      await chmod(s.prog.dataPath, 0o444);
+      await page.click('[data-act="fav"]');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('err'));
+      const st = await state(page);
+      assert.equal(st.cls, 'save-state err');
+      assert.equal(st.text, `Nicht gespeichert: Datei ${s.prog.dataPath} ist schreibgeschützt; Fadenschachtel ersetzt sie nicht. ` +
+        `Den Schreibschutz aufheben (chmod u+w) oder mit -data eine andere Datei wählen. ${READ_ONLY_ADVICE}`);
+      // Neither the 3-second retry nor a further edit sends it again.
+      await page.click('[data-color="#2f6f9f"]');
+      await page.waitForTimeout(4000);
+      assert.equal(s.puts.length, 1, 'no retry after a refusal for good');
+      assert.equal((await state(page)).text, st.text, 'the line keeps the refusal');
+      assert.equal(await s.prog.readData(), before);
+
+      // Quitting now would lose the change: the question comes, the program stays.
+      page.evaluate(() => window.fsQuitNow()).catch(() => {});
+      await page.getByText('Die letzten Änderungen konnten nicht gespeichert werden. Beim Beenden gehen sie verloren.').waitFor();
+      assert.equal(s.puts.length, 2, 'the quit tried once more');
+      await page.click('#modalActions button:has-text("Abbrechen")');
+      assert.equal(s.prog.proc.exitCode, null);
+
+      await chmod(s.prog.dataPath, 0o644);
+      await page.keyboard.press('Control+s');
+      const doc = await waitForData(s, (d) => d.persons[0].fav === true);
+      assert.equal(doc.persons[0].color, '#2f6f9f');
+      assert.equal(s.puts.length, 3, 'Ctrl+S wrote once');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('ok'));
+      assert.match((await state(page)).text, /^Gespeichert \d\d:\d\d$/);
+    } finally { await s.close(); }
+  });
+
+  it('a document over 20 MiB: the host refuses it for good; only the next edit tries again', async () => {
+    // A file just under the limit loads; the page's repair of its person makes the save larger.
+    const base = docText(settled);
+    const pad = 20 * 1024 * 1024 - Buffer.byteLength(base) - 20;
+    const text = base.replace('"persons":[', `"ballast":"${'x'.repeat(pad)}","persons":[`);
+    assert.ok(Buffer.byteLength(text) < 20 * 1024 * 1024);
+    const s = await openPage(browser, { document: text, fresh: true });
+    try {
+      const { page } = s;
+      await page.keyboard.press('Control+s');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('err'), null, { timeout: 10000 });
+      assert.equal((await state(page)).text, 'Nicht gespeichert: ungültige Daten: das Dokument ist größer als 20 MiB ' +
+        'Das Dokument ist größer als 20 MiB. Lange Notizen oder nicht mehr gebrauchte Personen entfernen, dann speichert Fadenschachtel wieder.');
+      await page.waitForTimeout(4000);
+      assert.equal(s.puts.length, 1, 'no upload every 3 s');
+      await page.click('[data-act="fav"]');
+      while (s.puts.length < 2) await page.waitForTimeout(100);
+      await page.waitForTimeout(4000);
+      assert.equal(s.puts.length, 2, 'the edit tried once, then nothing');
+      assert.equal((await state(page)).cls, 'save-state err');
+      assert.equal(await s.prog.readData(), text);
+    } finally { await s.close(); }
+  });
+
+  it('a save whose daily copy fails shows "Gespeichert … – aber:" as a warning until a copy is written', async () => {
+    const s = await openPage(browser, { document: settled, fresh: true });
+    try {
+      const { page } = s;
+      // A plain file where the backups folder belongs: the copy cannot be written, the save can.
+      const folder = join(dirname(s.prog.dataPath), 'fadenschachtel-sicherungen');
+      await rm(folder, { recursive: true, force: true });
+      await writeFile(folder, '');
+      await page.click('[data-act="fav"]');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('warn'));
+      assert.match((await state(page)).text, /^Gespeichert \d\d:\d\d – aber: Tägliche Sicherung nicht angelegt: .+/);
+      assert.equal((await s.data()).persons[0].fav, true, 'saved all the same');
+
+      await rm(folder);
+      await page.click('[data-act="fav"]');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('ok'));
+      assert.match((await state(page)).text, /^Gespeichert \d\d:\d\d$/);
+    } finally { await s.close(); }
+  });
+});
+
+describe('refusals and a failed daily copy in English', () => {
+  it('says "Not saved" with the reason and the advice, and "Saved … – but:" in English', async () => {
+    const s = await openPage(browser, { document: { ...settled, settings: { ...settled.settings, lang: 'en' } }, fresh: true });
+    try {
+      const { page } = s;
+      await chmod(s.prog.dataPath, 0o444);
+      await page.click('[data-act="fav"]');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('err'));
+      assert.equal((await state(page)).text, `Not saved: File ${s.prog.dataPath} is read-only; Fadenschachtel does not replace it. ` +
+        'Remove the write protection (chmod u+w) or choose another file with -data. The file is read-only. Remove the write protection and press Ctrl+S.');
+
+      await chmod(s.prog.dataPath, 0o644);
+      const folder = join(dirname(s.prog.dataPath), 'fadenschachtel-sicherungen');
+      await rm(folder, { recursive: true, force: true });
+      await writeFile(folder, '');
+      await page.keyboard.press('Control+s');
+      await page.waitForFunction(() => document.querySelector('#saveState').classList.contains('warn'));
+      const text = (await state(page)).text;
+      assert.match(text, /^Saved \d\d:\d\d – but: Daily backup not written: /);
+      // The system's part of the host's message comes through in English as well.
+      assert.doesNotMatch(text, /[äöüß]|nicht|kann|Datei|Ordner/, text);
+    } finally { await s.close(); }
+  });
+});
+
+// A file the host reads with places it lets pass: a key given twice and a number out of range.
+describe('before the first save of a tolerated file', () => {
+  const TOLERATED = '{"persons":[{"id":"p-anna","name":"Anna","kind":"damen","color":"#c2552d","n":1,"n":2}],\n"big":1e400}';
+  const heading = 'Die Datei wird beim ersten Speichern verändert';
+
+  it('says what will change before any write; after "Verstanden, weiter" the first save keeps the original', async () => {
+    const s = await openPage(browser, { document: TOLERATED, fresh: true });
+    try {
+      const { page } = s;
+      await page.getByRole('heading', { name: heading }).waitFor();
+      const body = await page.textContent('#modalBody');
+      assert.match(body, /in der Datendatei 2 Stellen gefunden/);
+      assert.match(body, /Zeile 1, Spalte \d+: „n“ steht doppelt; der frühere Wert entfällt\./);
+      assert.match(body, /Zeile 2, Spalte \d+: die Zahl 1e400 ist zu groß und wird zu „null“\./);
+      assert.ok(body.includes(`im Ordner ${join(dirname(s.prog.dataPath), 'fadenschachtel-sicherungen')} erhalten.`), body);
+      await page.keyboard.press('Control+s');
+      await page.waitForTimeout(800);
+      assert.equal(s.puts.length, 0, 'nothing written before the answer');
+      assert.equal(await s.prog.readData(), TOLERATED);
+
+      await page.click('#modalActions button:has-text("Verstanden, weiter")');
+      await waitForData(s, (d) => d.big === null);
+      assert.equal(s.puts.length, 1);
+      const toastText = await page.textContent('#toast');
+      const m = /^Unveränderte Fassung gesichert als (\S+-original-\S+\.json)$/.exec(toastText);
+      assert.ok(m, toastText);
+      assert.equal(await readFile(join(dirname(s.prog.dataPath), 'fadenschachtel-sicherungen', m[1]), 'utf8'), TOLERATED);
+    } finally { await s.close(); }
+  });
+
+  it('"Beenden ohne Speichern" ends the program and leaves the file as it was', async () => {
+    const s = await openPage(browser, { document: TOLERATED, fresh: true });
+    try {
+      const { page } = s;
+      await page.getByRole('heading', { name: heading }).waitFor();
+      const ended = new Promise((r) => s.prog.proc.once('exit', r));
+      await page.click('#modalActions button:has-text("Beenden ohne Speichern")');
+      await ended;
+      assert.equal(s.puts.length, 0);
+      assert.equal(await s.prog.readData(), TOLERATED);
+    } finally { await s.close(); }
+  });
+});
+
 describe('load failures', () => {
   const heading = 'Daten konnten nicht geladen werden';
 
@@ -215,9 +372,10 @@ describe('load failures', () => {
       await page.getByRole('heading', { name: heading }).waitFor();
       const msg = await page.textContent('.error-text');
       assert.ok(msg.includes(s.prog.dataPath), msg);
-      assert.match(msg, /kein gültiges JSON/);
+      // The host says what and where.
+      assert.match(msg, /kein gültiges JSON: unerwartetes Ende des Textes, erwartet .+ \(Zeile 1, Spalte 25\)$/);
       assert.equal(await page.textContent('#personList'), '');
-      assert.deepEqual(await state(page), { text: 'Bereit', cls: 'save-state' });
+      assert.deepEqual(await state(page), { text: 'Nicht geladen', cls: 'save-state err' });
       assert.equal(await page.$('#personName'), null);
     } finally { await s.close(); }
   });

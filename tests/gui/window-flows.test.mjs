@@ -2,7 +2,9 @@
 // and what lands in the data file. Runs under `xvfb-run -a dbus-run-session`.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { haveDriver, startDriver, openWindow, startX11Probe, until, alive, decodePng } from './lib/webdriver.mjs';
+import { chmod } from 'node:fs/promises';
+import { join } from 'node:path';
+import { haveDriver, startDriver, openWindow, startX11Probe, until, alive, decodePng, sleep } from './lib/webdriver.mjs';
 
 const ANNA = { id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d' };
 
@@ -37,6 +39,25 @@ describe('the main flows in the real window', { skip: !haveDriver && 'webkit2gtk
       assert.equal(bruno.kind, 'herren');
       assert.equal(data.settings.lastPerson, bruno.id);
     } finally {
+      await w.close();
+    }
+  });
+
+  it('a read-only data file: the status line says why and what to do, and nothing retries', async () => {
+    const w = await openWindow(driver, { document: { persons: [ANNA] } });
+    try {
+      const before = await w.readData();
+      await chmod(w.file, 0o444);
+      await w.click(await w.css('[data-act="fav"]'));
+      const line = await w.waitFor('the refusal in the status line',
+        'const st = document.querySelector("#saveState"); return st.classList.contains("err") && st.textContent;');
+      assert.match(line, /^Nicht gespeichert: Datei .+ ist schreibgeschützt; .+ Die Datei ist schreibgeschützt\. Schreibschutz aufheben und Strg\+S drücken\.$/);
+      await sleep(3500);
+      assert.equal(await w.evaluate('return document.querySelector("#saveState").textContent'), line);
+      assert.equal(await w.readData(), before);
+      if (process.env.FS_SHOTS) await w.screenshot(join(process.env.FS_SHOTS, 'window-refused.png'));
+    } finally {
+      await chmod(w.file, 0o644).catch(() => {});
       await w.close();
     }
   });

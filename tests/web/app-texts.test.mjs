@@ -3,7 +3,8 @@
 import { describe, it, after } from 'node:test';
 import assert from 'node:assert/strict';
 import './lib/app.mjs';
-import { backupPersons, backupWhen } from '../../web/app/dialogs/backups.js';
+import { backupMeta, backupPersons, backupWhen } from '../../web/app/dialogs/backups.js';
+import { foundText, placeText } from '../../web/app/dialogs/tolerated.js';
 import { countdownText, shareReply } from '../../web/app/dialogs/phone.js';
 import { cleanUrl } from '../../web/app/parts/shops.js';
 import { COLORS, strongColor, textColor } from '../../web/app/core/colors.js';
@@ -22,10 +23,13 @@ describe('backupWhen', () => {
     ['America/New_York', { name: 'fadenschachtel-2024-01-01-import-020000.json', date: '2024-01-01' }, '31.12.2023, 21:00'],
     // Copies are named after their data file, whatever its name holds.
     ['UTC', { name: 'daten-2024-03-09-import-142530.json', date: '2024-03-09' }, '09.03.2024, 14:25'],
-    ['UTC', { name: 'oma-2-2024-03-09-vor-wiederherstellung-081500.json', date: '2024-03-09' }, '09.03.2024, 08:15'],
     ['UTC', { name: 'familie-2024-03-09-original-120000-3.json', date: '2024-03-09' }, '09.03.2024, 12:00'],
     // A name the page cannot read shows the date alone.
     ['UTC', { name: 'fadenschachtel-2024-03-09-import-99.json', date: '2024-03-09' }, '09.03.2024'],
+    // Copies are named after their data file, whatever its name.
+    ['UTC', { name: 'oma-2024-03-09-original-081500.json', date: '2024-03-09' }, '09.03.2024, 08:15'],
+    ['UTC', { name: 'familie-2-2024-03-09-vor-wiederherstellung-230000.json', date: '2024-03-09' }, '09.03.2024, 23:00'],
+    ['UTC', { name: 'oma-2024-03-09.json', date: '2024-03-09' }, '09.03.2024'],
   ];
   for (const [zone, g, want] of cases) {
     it(`${g.name} in ${zone}`, () => {
@@ -40,9 +44,34 @@ describe('backupWhen', () => {
     assert.equal(backupWhen({ name: 'fadenschachtel-2024-03-09-import-142530.json', date: '2024-03-09' }), '09/03/2024, 14:25');
   });
 
+  it('names the kind, and says when a restore will clean places up', () => {
+    assert.deepEqual(backupMeta({ kind: 'original', persons: 2, tolerated: 3 }),
+      ['Original vor dem ersten Speichern', '2 Personen', 'wird beim Wiederherstellen bereinigt']);
+    assert.deepEqual(backupMeta({ kind: 'daily', persons: 1, tolerated: 0 }), ['Tagessicherung', '1 Person']);
+    assert.deepEqual(backupMeta({ kind: 'import', persons: null }), ['vor einem Import', 'Personen unbekannt']);
+  });
+
   it('counts persons, or says it does not know', () => {
     assert.deepEqual([1, 0, 3, undefined, '2'].map((n) => backupPersons({ persons: n })),
       ['1 Person', '0 Personen', '3 Personen', 'Personen unbekannt', 'Personen unbekannt']);
+  });
+});
+
+describe('the places a tolerated file changes', () => {
+  it('names each kind with its place, one place in the singular', () => {
+    assert.deepEqual([
+      { kind: 'utf8', line: 2, column: 14, detail: '' },
+      { kind: 'number', line: 3, column: 7, detail: '1e400' },
+      { kind: 'duplicate', line: 1, column: 2, detail: 'n' },
+      { kind: 'unbekannt', line: 1, column: 1, detail: '' },
+    ].map(placeText), [
+      'Zeile 2, Spalte 14: Bytes, die kein gültiges UTF-8 sind, werden zu „�“.',
+      'Zeile 3, Spalte 7: die Zahl 1e400 ist zu groß und wird zu „null“.',
+      'Zeile 1, Spalte 2: „n“ steht doppelt; der frühere Wert entfällt.',
+      '',
+    ]);
+    assert.equal(foundText(1), 'Fadenschachtel hat in der Datendatei 1 Stelle gefunden, die beim Speichern geändert wird:');
+    assert.equal(foundText(3), 'Fadenschachtel hat in der Datendatei 3 Stellen gefunden, die beim Speichern geändert werden:');
   });
 });
 

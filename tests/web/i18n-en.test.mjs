@@ -54,6 +54,62 @@ describe('texts that carry values', () => {
   for (const [de, en] of cases) it(`${de} → ${en}`, () => assert.equal(I18N.tr(de), en));
 });
 
+// The host's messages reach the page in German; the status line and the error screen show them
+// whole, so every part after a colon must come through in English too.
+describe('the host\'s save and load messages', () => {
+  const RO = 'Datei /home/a/f.json ist schreibgeschützt; Fadenschachtel ersetzt sie nicht. Den Schreibschutz aufheben (chmod u+w) oder mit -data eine andere Datei wählen.';
+  const RO_EN = 'File /home/a/f.json is read-only; Fadenschachtel does not replace it. Remove the write protection (chmod u+w) or choose another file with -data.';
+  const cases = [
+    [`Nicht gespeichert: ${RO} Die Datei ist schreibgeschützt. Schreibschutz aufheben und Strg+S drücken.`,
+      `Not saved: ${RO_EN} The file is read-only. Remove the write protection and press Ctrl+S.`],
+    ['Nicht gespeichert: ungültige Daten: das Dokument ist größer als 20 MiB Das Dokument ist größer als 20 MiB. Lange Notizen oder nicht mehr gebrauchte Personen entfernen, dann speichert Fadenschachtel wieder.',
+      'Not saved: invalid data: the document is larger than 20 MiB The document is larger than 20 MiB. Remove long notes or persons no longer needed, and Fadenschachtel saves again.'],
+    ['Nicht gespeichert: Datei /a b/f.json ist eine symbolische Verknüpfung; Fadenschachtel liest und schreibt nur eine gewöhnliche Datei Die Datendatei ist eine symbolische Verknüpfung. Durch eine gewöhnliche Datei ersetzen und Strg+S drücken.',
+      'Not saved: File /a b/f.json is a symbolic link; Fadenschachtel reads and writes only a regular file The data file is a symbolic link. Replace it with a regular file and press Ctrl+S.'],
+    // an invalid document's cause the dictionary does not know stays German, the frame is English
+    ['Nicht gespeichert: ungültige Daten: Feld "persons" fehlt Das Dokument ist ungültig; die letzte Änderung rückgängig machen.',
+      'Not saved: ungültige Daten: Feld "persons" fehlt The document is invalid; undo the last change.'],
+    ['Gespeichert 09:41 – aber: Tägliche Sicherung nicht angelegt: Temporäre Datei in /home/a/f-sicherungen kann nicht angelegt werden: kein Platz mehr auf dem Datenträger',
+      'Saved 09:41 – but: Daily backup not written: Temporary file in /home/a/f-sicherungen cannot be created: no space left on the device'],
+    ['Tägliche Sicherung nicht angelegt: Temporäre Datei /s/.fadenschachtel-1.tmp kann nicht geschrieben werden: Systemfehler 5 (Input/output error)',
+      'Daily backup not written: Temporary file /s/.fadenschachtel-1.tmp cannot be written: System error 5 (Input/output error)'],
+    ['Tägliche Sicherung nicht angelegt: Ordner /h/f-sicherungen ist kein gewöhnlicher Ordner; Sicherungen werden dort nicht abgelegt',
+      'Daily backup not written: Folder /h/f-sicherungen is not a regular folder; backups are not kept there'],
+    ['Tägliche Sicherung nicht angelegt: Ordner /h/f-sicherungen kann nicht angelegt werden: Datenträger ist schreibgeschützt',
+      'Daily backup not written: Folder /h/f-sicherungen cannot be created: the device is read-only'],
+    ['Die Datei wurde nicht gespeichert, weil ihre unveränderte Fassung nicht gesichert werden konnte: keine Berechtigung',
+      'The file was not saved because its unchanged version could not be backed up: permission denied'],
+    // load errors keep the cause and the place
+    ['Datei /d/f.json enthält kein gültiges JSON: der Text beginnt mit einer Byte-Order-Markierung (BOM), die in JSON nicht stehen darf (Zeile 1, Spalte 1)',
+      'File /d/f.json does not contain valid JSON: the text starts with a byte order mark (BOM), which JSON does not allow (line 1, column 1)'],
+    ["Datei /d/f.json enthält kein gültiges JSON: unerwartetes Ende des Textes, erwartet ',' oder '}' (Zeile 3, Spalte 14)",
+      "File /d/f.json does not contain valid JSON: unexpected end of text, expected ',' or '}' (line 3, column 14)"],
+    ['Datei /d/f.json enthält kein gültiges JSON: unerwartetes Zeichen \'x\', erwartet ein Wert (Zeile 2, Spalte 7)',
+      'File /d/f.json does not contain valid JSON: unexpected character \'x\', expected a value (line 2, column 7)'],
+    ['Datei /d/f.json enthält kein gültiges JSON: zu tief verschachtelt (mehr als 1000 Ebenen) (Zeile 1, Spalte 1001)',
+      'File /d/f.json does not contain valid JSON: nested too deeply (more than 1000 levels) (line 1, column 1001)'],
+    ['Datei /d/f.json enthält kein gültiges JSON: leerer Text ohne JSON-Wert (Zeile 1, Spalte 1)',
+      'File /d/f.json does not contain valid JSON: empty text without a JSON value (line 1, column 1)'],
+    ['Datei /d/f.json ist mit 30,5 MiB größer als 20 MiB, die Fadenschachtel speichern kann; sie wird deshalb nicht geöffnet. Eine kleinere Sicherung wiederherstellen oder mit -data eine andere Datei wählen.',
+      'File /d/f.json is 30.5 MiB, larger than the 20 MiB Fadenschachtel can save; it is therefore not opened. Restore a smaller backup or choose another file with -data.'],
+    ['Nicht geladen', 'Not loaded'],
+    // before the first save of a tolerated file
+    ['Fadenschachtel hat in der Datendatei 120 Stellen gefunden, die beim Speichern geändert werden:', 'Fadenschachtel found 120 places in the data file that saving will change:'],
+    ['Zeile 2, Spalte 14: Bytes, die kein gültiges UTF-8 sind, werden zu „�“.', 'Line 2, column 14: bytes that are not valid UTF-8 become "�".'],
+    ['Zeile 3, Spalte 7: die Zahl 1e400 ist zu groß und wird zu „null“.', 'Line 3, column 7: the number 1e400 is too large and becomes "null".'],
+    ['Zeile 1, Spalte 2: „persons“ steht doppelt; der frühere Wert entfällt.', 'Line 1, column 2: "persons" appears twice; the earlier value is dropped.'],
+    ['… und 110 weitere', '… and 110 more'],
+    ['Fadenschachtel hat in der Datendatei 1 Stelle gefunden, die beim Speichern geändert wird:', 'Fadenschachtel found 1 place in the data file that saving will change:'],
+    ['Wiederhergestellt; 1 Stelle wurde bereinigt (die Sicherung bleibt unverändert).', 'Restored; 1 place was cleaned up (the backup stays unchanged).'],
+    ['Wiederhergestellt; 3 Stellen wurden bereinigt (die Sicherung bleibt unverändert).', 'Restored; 3 places were cleaned up (the backup stays unchanged).'],
+    ['Original vor dem ersten Speichern · 2 Personen · wird beim Wiederherstellen bereinigt', 'Original before the first save · 2 people · cleaned up when restored'],
+    ['Die Datei bleibt vorher unverändert als Sicherung „…-original-…“ im Ordner /h/a b/fadenschachtel-sicherungen erhalten.',
+      'The file is kept unchanged beforehand as backup "…-original-…" in the folder /h/a b/fadenschachtel-sicherungen.'],
+    ['Unveränderte Fassung gesichert als f-2026-12-16-original-101500.json', 'Unchanged version kept as f-2026-12-16-original-101500.json'],
+  ];
+  for (const [de, en] of cases) it(`${de.slice(0, 60)} …`, () => assert.equal(I18N.tr(de), en));
+});
+
 describe('decoration around a text', () => {
   const cases = [
     ['(Schuhe)', '(Shoes)'],

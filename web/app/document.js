@@ -4,6 +4,7 @@
 
 import { api } from './api.js';
 import { $ } from './core/dom.js';
+import { toast } from './core/modal.js';
 import { isObject, uid } from './core/format.js';
 import { fitOf } from './core/person.js';
 import { KINDS, data, pageLang, setData } from './core/state.js';
@@ -76,6 +77,7 @@ export async function loadDocument(started) {
   const res = await (started || api('/api/data', { cache: 'no-store' }));
   const text = await res.text();
   if (!res.ok) throw new Error(text.trim() || `HTTP ${res.status}`);
+  const places = toleratedOf(res.headers.get('X-Fadenschachtel-Tolerated'));
   const doc = JSON.parse(text);
   const problem = documentProblem(doc);
   if (problem) throw new Error(problem);
@@ -89,7 +91,35 @@ export async function loadDocument(started) {
     seen.add(p.id);
   }
   setData(doc);
+  tolerated = places;
+  toleratedAck = !places;
   docLoaded = true;
+}
+
+// The places the host's reader let pass in the data file and the first save will change (the
+// header's JSON: count, keptIn, shown), or null for a clean file.
+function toleratedOf(header) {
+  if (!header) return null;
+  let t = null;
+  try { t = JSON.parse(header); } catch (e) { t = null; }
+  if (!isObject(t)) return null;
+  const count = Number.isInteger(t.count) && t.count > 0 ? t.count : 0;
+  const shown = Array.isArray(t.shown) ? t.shown.filter(isObject) : [];
+  if (!count && !shown.length) return null;
+  return { count: Math.max(count, shown.length), keptIn: typeof t.keptIn === 'string' ? t.keptIn : '', shown };
+}
+
+// The file changes on the first save: nothing is written until the user has read how (and may
+// quit instead). A save asked for meanwhile calls `heldBack`, which asks again.
+let tolerated = null;
+let toleratedAck = true;
+let heldBack = () => {};
+
+export function toleratedPlaces() { return toleratedAck ? null : tolerated; }
+export function whenHeldBack(fn) { heldBack = fn; }
+export function ackTolerated() {
+  toleratedAck = true;
+  if (dirty) arm(0);
 }
 
 // ---- saving ------------------------------------------------------------------------------------
@@ -121,8 +151,27 @@ function stopTimer() {
   saveTimer = null;
 }
 
+// What to do after a refusal no retry can change, by the host's reason.
+const ADVICE = {
+  'too-large': 'Das Dokument ist größer als 20 MiB. Lange Notizen oder nicht mehr gebrauchte Personen entfernen, dann speichert Fadenschachtel wieder.',
+  'read-only': 'Die Datei ist schreibgeschützt. Schreibschutz aufheben und Strg+S drücken.',
+  symlink: 'Die Datendatei ist eine symbolische Verknüpfung. Durch eine gewöhnliche Datei ersetzen und Strg+S drücken.',
+  invalid: 'Das Dokument ist ungültig; die letzte Änderung rückgängig machen.',
+};
+// Reasons an edit can mend; the others only the user can mend outside the page (then Ctrl+S).
+const MENDED_BY_EDIT = new Set(['too-large', 'invalid']);
+
+// The host's last refusal for good ({ reason, error }), or null. Retrying the same document would
+// only be refused again (a 30 MB upload every 3 s for a document too large), so the timer stops
+// and the status line keeps the refusal until a save succeeds.
+let refused = null;
+
 export function markDirty() {
   dirty = true;
+  if (refused) {
+    if (MENDED_BY_EDIT.has(refused.reason)) arm(500);
+    return;
+  }
   setState('Ungespeichert …', 'busy');
   arm(500);
 }
@@ -136,28 +185,82 @@ function timeNow() {
 function save() {
   if (writing) { arm(300); return writing; }
   if (!dirty || !docLoaded) return Promise.resolve();
+  if (!toleratedAck) { heldBack(); return Promise.resolve(); }
   dirty = false;
   flushedDuringSave = false;
   writing = write().finally(() => { writing = null; });
   return writing;
 }
 
-async function write() {
-  try {
-    const res = await api('/api/data', {
-      method: 'PUT',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify(data),
-    });
-    if (!res.ok) throw new Error('HTTP ' + res.status);
-    if (flushedDuringSave && !dirty) { dirty = true; arm(300); }
-    // Changes made during the write are not stored yet: the line keeps saying so.
-    if (!dirty) setState('Gespeichert ' + timeNow(), 'ok');
-  } catch (e) {
-    dirty = true;
-    setState('Fehler beim Speichern – erneuter Versuch …', 'err');
-    arm(3000);
+function put(body, keepalive) {
+  return api('/api/data', {
+    method: 'PUT',
+    headers: { 'Content-Type': 'application/json' },
+    body,
+    keepalive,
+  });
+}
+
+// The host's answer to a write: { saved, final, reason, error, backupError, originalKept }. An
+// answer without the expected JSON counts as a failure a retry may mend.
+export async function answerOf(res) {
+  let body = null;
+  if (res.status !== 204) {
+    try { body = JSON.parse(await res.text()); } catch (e) { body = null; }
   }
+  if (!isObject(body)) body = {};
+  const text = (v) => (typeof v === 'string' ? v : '');
+  return {
+    saved: res.ok,
+    final: !res.ok && body.final === true,
+    reason: text(body.reason),
+    error: text(body.error),
+    backupError: res.ok ? text(body.backupError) : '',
+    originalKept: res.ok ? text(body.originalKept) : '',
+  };
+}
+
+function refusedText(r) {
+  const advice = ADVICE[r.reason];
+  return 'Nicht gespeichert: ' + r.error + (advice ? ' ' + advice : '');
+}
+
+// After the host refused for good: the change stays unsaved, nothing retries on its own.
+function refuse(a) {
+  dirty = true;
+  stopTimer();
+  refused = { reason: a.reason, error: a.error };
+  setState(refusedText(refused), 'err');
+}
+
+// After a failure a retry may mend: the change stays, the retry comes in 3 s.
+function retryLater() {
+  dirty = true;
+  refused = null;
+  setState('Fehler beim Speichern – erneuter Versuch …', 'err');
+  arm(3000);
+}
+
+function showSaved(a) {
+  if (a.backupError) setState(`Gespeichert ${timeNow()} – aber: ${a.backupError}`, 'warn');
+  else setState('Gespeichert ' + timeNow(), 'ok');
+}
+
+async function write() {
+  let a;
+  try {
+    a = await answerOf(await put(JSON.stringify(data)));
+  } catch (e) {
+    retryLater();
+    return;
+  }
+  if (a.final) { refuse(a); return; }
+  if (!a.saved) { retryLater(); return; }
+  if (a.originalKept) toast('Unveränderte Fassung gesichert als ' + a.originalKept);
+  if (flushedDuringSave && !dirty) { dirty = true; arm(300); }
+  refused = null;
+  // Changes made during the write are not stored yet: the line keeps saying so.
+  if (!dirty) showSaved(a);
 }
 
 // Ctrl+S writes at once, also a document without changes, so the status line confirms it.
@@ -186,23 +289,21 @@ export function stopSaving() {
 // over 64 KiB, so larger documents go as a plain request, which still completes while the page
 // merely hides.
 export function flush() {
-  if (!dirty || !docLoaded) return;
+  if (!dirty || !docLoaded || !toleratedAck) return;
   stopTimer();
   dirty = false;
   if (writing) flushedDuringSave = true;
   const body = JSON.stringify(data);
-  api('/api/data', {
-    method: 'PUT',
-    headers: { 'Content-Type': 'application/json' },
-    body,
-    keepalive: new Blob([body]).size < 64000,
-  }).then((res) => {
-    if (!res.ok) throw new Error('HTTP ' + res.status);
-    if (!dirty && !writing) setState('Gespeichert ' + timeNow(), 'ok');
-  }).catch(() => {
+  put(body, new Blob([body]).size < 64000).then(answerOf).then((a) => {
+    if (a.final) refuse(a);
+    else if (!a.saved) retryLater();
+    else {
+      if (a.originalKept) toast('Unveränderte Fassung gesichert als ' + a.originalKept);
+      refused = null;
+      if (!dirty && !writing) showSaved(a);
+    }
+  }, () => {
     // The page is still here (or this would not run): keep the change and retry like save does.
-    dirty = true;
-    setState('Fehler beim Speichern – erneuter Versuch …', 'err');
-    arm(3000);
+    retryLater();
   });
 }

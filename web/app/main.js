@@ -9,7 +9,9 @@ import { $ } from './core/dom.js';
 import { I18N, Sizes, takeLibraries } from './core/libs.js';
 import { loadScript } from './core/scripts.js';
 import { appInfo, data, pageLang, setAppInfo, setPageLang, setShell, shell, ui } from './core/state.js';
-import { loadDocument, setState } from './document.js';
+import { loadDocument, setState, whenHeldBack } from './document.js';
+import { askTolerated } from './dialogs/tolerated.js';
+import { toastAfterRestore } from './dialogs/backups.js';
 import { attachHandlers, render, renderError } from './frame.js';
 import { installLeaveHooks } from './quit.js';
 import { applyTheme } from './theme.js';
@@ -59,6 +61,8 @@ async function init() {
   const failure = await loadP;
   if (failure) {
     renderError(failure.message || String(failure));
+    // Nothing is ready beside a file that failed to load; "Bereit" comes only after a load.
+    setState('Nicht geladen', 'err');
     showFrame();
     return;
   }
@@ -76,6 +80,9 @@ async function init() {
   render();
   showFrame();
   setState('Bereit', 'ok');
+  whenHeldBack(askTolerated);
+  askTolerated();
+  toastAfterRestore();
   // The start's end as a user sees it, for start-up figures: the frame after the first drawing.
   window.requestAnimationFrame(() => window.requestAnimationFrame(() => window.performance.mark('first-page-drawn')));
 }

@@ -60,6 +60,16 @@ async function quitAfterSave() {
     });
     if (!anyway) return;
   }
+  await endProgram();
+}
+
+// Quits without a write: the file stays as it is.
+export function quitWithoutSaving() {
+  if (!quitRun) quitRun = endProgram();
+  return quitRun;
+}
+
+async function endProgram() {
   quitDone = true;
   leavingByPage = true;
   stopSaving();

@@ -15,7 +15,10 @@ const BACKUP_KINDS = {
   daily: 'Tagessicherung',
   import: 'vor einem Import',
   restore: 'vor einer Wiederherstellung',
+  original: 'Original vor dem ersten Speichern',
 };
+// The toast that the page shows after the reload a restore causes.
+const RESTORED_KEY = 'fadenschachtel-restored';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 
@@ -34,6 +37,13 @@ export function backupWhen(g) {
   return `${fmtDate(local)}, ${pad2(d.getHours())}:${pad2(d.getMinutes())}`;
 }
 
+// The kind and the persons of a copy, and that a restore cleans up places the reader let pass.
+export function backupMeta(g) {
+  const parts = [BACKUP_KINDS[g.kind] || '', backupPersons(g)];
+  if (typeof g.tolerated === 'number' && g.tolerated > 0) parts.push('wird beim Wiederherstellen bereinigt');
+  return parts;
+}
+
 export function backupPersons(g) {
   if (typeof g.persons !== 'number') return 'Personen unbekannt';
   return g.persons === 1 ? '1 Person' : g.persons + ' Personen';
@@ -43,7 +53,7 @@ function renderBackupList(list) {
   if (!list.length) return '<p class="muted backups-empty">Noch keine Sicherungen vorhanden.</p>';
   const rows = list.map((g, i) => `<li class="backup-row">
       <span class="backup-text" id="bkText${i}"><span class="backup-when">${esc(backupWhen(g))}</span>
-        <span class="backup-meta"><span>${esc(BACKUP_KINDS[g.kind] || '')}</span> · <span>${esc(backupPersons(g))}</span></span></span>
+        <span class="backup-meta">${backupMeta(g).map((x) => `<span>${esc(x)}</span>`).join(' · ')}</span></span>
       <button type="button" class="btn btn-small backup-restore" data-backup="${esc(g.name)}" aria-describedby="bkText${i}">Wiederherstellen</button>
     </li>`).join('');
   return `<ul class="backup-list">${rows}</ul>`;
@@ -71,7 +81,7 @@ async function restoreBackup(g) {
   const ok = await modal({
     title: 'Sicherung wiederherstellen',
     body: `<p>Diesen Stand wiederherstellen?</p>
-      <p><b>${esc(backupWhen(g))}</b> · ${esc(BACKUP_KINDS[g.kind] || '')} · ${esc(backupPersons(g))}</p>
+      <p><b>${esc(backupWhen(g))}</b> · ${backupMeta(g).map(esc).join(' · ')}</p>
       <p>Alle jetzigen Daten werden durch diesen Stand ersetzt. Der jetzige Stand wird vorher als eigene Sicherung aufbewahrt.</p>`,
     actions: [
       { label: 'Abbrechen', value: null },
@@ -96,7 +106,35 @@ async function restoreBackup(g) {
     toast('Wiederherstellen fehlgeschlagen: ' + ((await res.text()).trim() || res.status));
     return;
   }
+  const count = await cleanedCount(res);
+  if (count > 0) {
+    try { sessionStorage.setItem(RESTORED_KEY, String(count)); } catch (e) { /* the toast is a courtesy */ }
+  }
   reloadByPage();
+}
+
+// A restore answers 200 with the places it cleaned up, 204 when there were none.
+async function cleanedCount(res) {
+  if (res.status === 204) return 0;
+  try {
+    const t = (await res.json()).tolerated;
+    return t && Number.isInteger(t.count) ? t.count : 0;
+  } catch (e) {
+    return 0;
+  }
+}
+
+// After the reload of a restore that cleaned places up: says so once.
+export function toastAfterRestore() {
+  let count = null;
+  try {
+    count = sessionStorage.getItem(RESTORED_KEY);
+    sessionStorage.removeItem(RESTORED_KEY);
+  } catch (e) {
+    return;
+  }
+  if (count === '1') toast('Wiederhergestellt; 1 Stelle wurde bereinigt (die Sicherung bleibt unverändert).');
+  else if (count) toast(`Wiederhergestellt; ${count} Stellen wurden bereinigt (die Sicherung bleibt unverändert).`);
 }
 
 // Before "Alles ersetzen" takes over imported persons: the host keeps the data file as it is now.
