@@ -369,14 +369,19 @@ describe('sharing and saving the phone page as a file', () => {
   // [case, extra program arguments, file written, toast (a pattern; null: none)]
   const saveCases = [
     ['saved', [], true, /^HTML-Datei gespeichert – z\. B\. per Mail oder Cloud aufs Handy schicken$/],
-    ['cancelled', ['-savedir', ''], false, null],
+    // Headless there is no dialog to cancel: the reply is the one the window's host gives when
+    // its save dialog is cancelled.
+    ['cancelled', 'cancel', false, null],
     ['failed', ['-savedir', '/nonexistent/folder'], false, /^Speichern fehlgeschlagen: \S/],
   ];
   for (const [name, args, written, toastText] of saveCases) {
     it(`"⬇ Als Datei speichern" ${name}: the dialog stays open, ${toastText ? 'a toast says so' : 'no toast'}`, async () => {
-      const s = await openPage(browser, { document: { persons: [ANNA] }, args });
+      const s = await openPage(browser, { document: { persons: [ANNA] }, args: args === 'cancel' ? [] : args });
       try {
         const { page } = s;
+        if (args === 'cancel') {
+          await page.route('**/api/savefile?*', (r) => r.fulfill({ status: 200, contentType: 'application/json', body: '{"path":"","saved":false}' }));
+        }
         const { posted } = await openDialog(page);
         const [res] = await Promise.all([
           page.waitForResponse((r) => new URL(r.url()).pathname === '/api/savefile'),
