@@ -527,9 +527,13 @@ TEST(HttpServer, ConnectionsBeyondTheCapReplaceTheOldestIdleOne) {
   o.mayBlock = [](const http::Request& r) { return r.path() == "/hold"; };
   o.poolThreads = 3;
   EchoServer s(o);
+  // Each connection answered once before the next opens: sessions start on their own strands, so
+  // only a served request shows that the server counts this one as older than the next.
   std::vector<std::unique_ptr<Conn>> idle;
-  for (int i = 0; i < 3; ++i) idle.push_back(std::make_unique<Conn>(s.port()));
-  std::this_thread::sleep_for(100ms);  // all three accepted
+  for (int i = 0; i < 3; ++i) {
+    idle.push_back(std::make_unique<Conn>(s.port()));
+    ASSERT_TRUE(idle.back()->request(testhttp::get("/idle"))) << "connection " << i << " was not served";
+  }
   Conn fresh(s.port());
   fresh.setReadTimeout(5s);
   auto r = fresh.request(testhttp::get("/fresh"));
