@@ -113,9 +113,10 @@ async function editPerson(page, { name, kind }) {
   await toastShown(page);
 }
 
-// Walks the screens in `lang` and answers the texts seen at each step, by step name.
-async function tour(browser, lang) {
-  const s = await openPage(browser, { document: { persons: structuredClone(PERSONS), settings: { lang } } });
+// Walks the screens in `lang` and answers the texts seen at each step, by step name. `fresh`
+// gives the tour a program of its own, so that two tours can walk at the same time.
+async function tour(browser, lang, fresh = false) {
+  const s = await openPage(browser, { document: { persons: structuredClone(PERSONS), settings: { lang } }, fresh });
   const seen = {};
   const snap = async (step, opts = {}) => { seen[step] = await s.page.evaluate(pageTexts, opts); };
   const { page } = s;
@@ -390,8 +391,7 @@ after(async () => { await browser?.close(); });
 
 describe('the interface in English', () => {
   it('leaves no German word on the person page, its dialogs and messages, the drawer and the welcome screen', async () => {
-    const de = await tour(browser, 'de');
-    const en = await tour(browser, 'en');
+    const [de, en] = await Promise.all([tour(browser, 'de'), tour(browser, 'en', true)]);
     assert.deepEqual(de.errors.concat(en.errors).map(String), []);
 
     const user = new Set([...USER_TEXTS, ...NAMES, ...INITIALS, de.dataPath, en.dataPath].flatMap(words).map((w) => w.toLowerCase()));

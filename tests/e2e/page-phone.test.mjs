@@ -359,7 +359,9 @@ describe('sharing and saving the phone page as a file', () => {
         assert.deepEqual([shared.title, shared.name, shared.type], ['Fadenschachtel', `groessen-${TODAY}.html`, 'text/html']);
         assert.doesNotMatch(shared.text, /savebar/);
         assert.match(shared.text, /<h1>Größen<\/h1>/);
-        await page.waitForTimeout(300);
+        // A toast is waited for; that none comes can only be seen after a while.
+        if (toastText) await page.waitForFunction(() => !document.querySelector('#toast').hidden).catch(() => {});
+        else await page.waitForTimeout(300);
         const t = await page.$eval('#toast', (e) => (e.hidden ? null : e.textContent));
         assert.equal(t, toastText);
       } finally { await s.close(); }

@@ -154,7 +154,7 @@ async function leavePage(entry) {
     .catch(() => false);
   if (loaded) {
     await Promise.all([
-      page.waitForResponse((r) => r.url() === origin + '/api/data' && r.request().method() === 'PUT', { timeout: 3000 }),
+      page.waitForResponse((r) => r.url() === origin + '/api/data' && r.request().method() === 'PUT', { timeout: 10000 }),
       page.keyboard.press('Control+s'),
     ]).catch(() => {});
   }
@@ -164,7 +164,7 @@ async function leavePage(entry) {
   page.on('dialog', leave);
   try {
     await page.goto('about:blank');
-    const end = Date.now() + 5000;
+    const end = Date.now() + 15000;
     while (entry.writes.size && Date.now() < end) await new Promise((r) => setTimeout(r, 20));
   } finally {
     page.off('dialog', leave);
