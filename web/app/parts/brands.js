@@ -116,7 +116,7 @@ function fitContext() {
 function learnedLine(p, b, fit) {
   const l = learnOffset(p, b.brand, b.category, fit.now);
   if (l.offset === undefined) return '';
-  return `<br><small class="learned"><span>gelernt: ${esc(offsetText(l.offset))}</span> · ` +
+  return `<br><small class="learned fit-${fitOf(l.offset)}"><span>gelernt: ${esc(offsetText(l.offset))}</span> · ` +
     `<span>aus ${l.count} Käufen, zuletzt ${esc(l.last)}</span></small>`;
 }
 
