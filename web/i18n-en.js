@@ -768,6 +768,7 @@
     'gelernt': 'learned',
     'Zuletzt gekauft': 'Last bought',
     'W/L (Zoll)': 'W/L (inches)',
+    'Nur die letzten 10 zeigen': 'Show only the latest 10',
   };
 
   function plural(n, one, many) { return n + ' ' + (n === '1' ? one : many); }
@@ -988,6 +989,7 @@
 
     // ---- Fit log ------------------------------------------------------------------------------
     [/^(\d+) Käufe$/, '$1 purchases'],
+    [/^Alle (\d+) Käufe zeigen$/, 'Show all $1 purchases'],
     [/^aus (\d+) Käufen, zuletzt (\d\d\/\d{4})$/, 'from $1 purchases, last $2'],
     [/^davon (\d+) zurückgeschickt$/, '$1 of them returned'],
     [/^bei (\d+) (?:Personen|Person) (eher klein|eher groß|normal)$/, function (m, n, how) {

@@ -140,6 +140,24 @@ describe('the fit log on the brands tab', () => {
   });
 });
 
+describe('a long fit log', () => {
+  it('lists the latest ten purchases and shows all on request', async () => {
+    const d = doc();
+    d.persons[0].purchases = Array.from({ length: 12 }, (_, i) => U('l' + i, `2025-${String(i + 1).padStart(2, '0')}-10`, 'Acme', '38', 'passt'));
+    const s = await openPage(browser, { document: d });
+    try {
+      const { page } = s;
+      await page.click('#tab-brands');
+      const dates = async () => (await purchaseRows(page)).map((r) => r[0]);
+      assert.deepEqual(await dates(), ['10.12.2025', '10.11.2025', '10.10.2025', '10.09.2025', '10.08.2025', '10.07.2025', '10.06.2025', '10.05.2025', '10.04.2025', '10.03.2025']);
+      await page.click('button:has-text("Alle 12 Käufe zeigen")');
+      assert.deepEqual((await dates()).slice(-2), ['10.02.2025', '10.01.2025']);
+      await page.click('button:has-text("Nur die letzten 10 zeigen")');
+      assert.equal((await dates()).length, 10);
+    } finally { await s.close(); }
+  });
+});
+
 describe('the household and where the fit log shows', () => {
   it('shows the household\'s tendency to a person who has not bought the brand, as a hint only', async () => {
     const s = await openPage(browser, { document: doc({ lastPerson: 'p-dora' }) });

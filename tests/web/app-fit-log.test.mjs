@@ -53,7 +53,7 @@ describe('learnOffset', () => {
     // M cannot be compared with 38: taken as the usual size, the fit alone tells.
     ['a size in another system counts as the usual size', woman([U('2025-12-01', 'M', 'zuKlein', { system: 'International' }), U('2026-02-01', '40', 'zuKlein', { system: 'UK' })]),
       ['Acme', 'Oberteile'], { offset: 1, count: 2, returned: 0, last: '02/2026' }],
-    ['an unknown fit or a broken date is no evidence', woman([U('2026-01-01', '38', 'zuKlein'), U('2026-02-01', '38', 'eng'), U('2026-13-01', '38', 'zuKlein'), U('', '38', 'zuKlein')]),
+    ['an unknown fit or a broken date is no evidence', woman([U('2026-01-01', '38', 'zuKlein'), U('2026-02-01', '38', 'eng'), U('2026-13-01', '38', 'zuKlein'), U('2025-02-29', '38', 'zuKlein'), U('', '38', 'zuKlein')]),
       ['Acme', 'Oberteile'], { count: 1, why: 'zuWenig' }],
     ['one on each side of a fitting one: too few agree', woman([U('2026-01-01', '38', 'zuKlein'), U('2026-02-01', '38', 'passt')]),
       ['Acme', 'Oberteile'], { count: 2, why: 'zuWenig' }],

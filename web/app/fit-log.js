@@ -79,13 +79,35 @@ export function fitOfPurchase(u) { return FITS.find((f) => f.id === u.fit); }
 
 export function fitText(u) { const f = fitOfPurchase(u); return f ? f.text : ''; }
 
+const MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+
+// Days since 1970-01-01 of a date text, or undefined for a text that is no calendar date. Integer
+// arithmetic (days from the civil calendar) instead of a Date: the household's tendency reads
+// every purchase's date on each drawing of the brands tab.
+// Dates repeat across a household's purchases; each text is read once.
+const dayCache = new Map();
 function dayNumber(date) {
-  const m = typeof date === 'string' ? /^(\d{4})-(\d{2})-(\d{2})$/.exec(date) : null;
+  if (typeof date !== 'string') return undefined;
+  if (dayCache.has(date)) return dayCache.get(date);
+  if (dayCache.size > 4096) dayCache.clear();
+  const day = readDay(date);
+  dayCache.set(date, day);
+  return day;
+}
+
+function readDay(date) {
+  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(date);
   if (!m) return undefined;
-  const t = new Date(Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3])));
-  // Date.UTC rolls a 13th month or a 31 February over; such a date is no date.
-  if (t.getUTCMonth() !== Number(m[2]) - 1 || t.getUTCDate() !== Number(m[3])) return undefined;
-  return Math.round(t.getTime() / 86400000);
+  let y = Number(m[1]);
+  const mo = Number(m[2]);
+  const d = Number(m[3]);
+  const leap = y % 4 === 0 && (y % 100 !== 0 || y % 400 === 0);
+  if (mo < 1 || mo > 12 || d < 1 || d > MONTH_DAYS[mo - 1] + (mo === 2 && leap ? 1 : 0)) return undefined;
+  if (mo <= 2) y -= 1;
+  const era = Math.floor(y / 400);
+  const yoe = y - era * 400;
+  const doy = Math.floor((153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5) + d - 1;
+  return era * 146097 + yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy - 719468;
 }
 
 // The number a size text stands for in its system: "128", "38,5", "39½", "W31 L32" (its width).
@@ -196,7 +218,20 @@ export function proposals(p, today) {
 
 // The household's tendency at every brand it has evidence for: Map brand key → { brand, count,
 // persons: Map person id → 'klein' | 'gross' | 'normal' }. `count` is the household's purchases.
+// One drawing asks for it more than once (the brand table and the fit log's card): the answer is
+// kept until the end of the current task, within which the document does not change between
+// the two questions.
+let kept = null;
 export function householdIndex(persons, today) {
+  const count = persons.reduce((a, p) => a + (p.purchases ? p.purchases.length : 0), 0);
+  if (kept && kept.persons === persons && kept.today === today && kept.count === count) return kept.index;
+  const index = buildHouseholdIndex(persons, today);
+  kept = { persons, today, count, index };
+  queueMicrotask(() => { kept = null; });
+  return index;
+}
+
+function buildHouseholdIndex(persons, today) {
   const todayDay = dayNumber(today) ?? 0;
   const byBrand = new Map();
   for (const p of persons) {

@@ -8,7 +8,7 @@ import { changed } from '../core/events.js';
 import { esc, fmtDate, today, uid } from '../core/format.js';
 import { modal, toast } from '../core/modal.js';
 import { fitOf } from '../core/person.js';
-import { data } from '../core/state.js';
+import { data, ui } from '../core/state.js';
 import { markDirty } from '../document.js';
 import {
   FITS, SYSTEMS, brandKey, defaultSystem, fitOfPurchase, householdIndex, learnOffset, boughtGroups, tendencyText,
@@ -101,14 +101,22 @@ function purchaseRow(u) {
     `<button type="button" class="btn btn-small btn-danger" data-act="del-purchase" data-id="${esc(u.id)}" title="Entfernen" aria-label="Entfernen">✕</button></td></tr>`;
 }
 
+// The latest purchases are what a person looks up; the rest waits behind a button, which keeps a
+// long log from slowing every drawing of the tab.
+const SHOWN = 10;
+
 // Newest first; on the same day the later entry first.
 function purchaseTable(p) {
   if (!p.purchases.length) return '<p class="muted">Noch keine Käufe eingetragen.</p>';
   const list = p.purchases.map((u, i) => [u, i])
     .sort((a, b) => String(b[0].date).localeCompare(String(a[0].date)) || b[1] - a[1]).map(([u]) => u);
+  const shown = ui.purchasesAll ? list : list.slice(0, SHOWN);
   const head = ['Datum', 'Marke', 'Kategorie', 'Größe', 'Passform', 'Shop', 'Notiz'].map((h) => `<th>${esc(h)}</th>`).join('') + '<td></td>';
+  const more = list.length > SHOWN
+    ? `<button type="button" class="btn btn-small purchases-more" id="purchasesMore">${ui.purchasesAll ? 'Nur die letzten 10 zeigen' : `Alle ${list.length} Käufe zeigen`}</button>`
+    : '';
   return `<div class="table-wrap"><table class="brand-table purchase-table"><thead><tr>${head}</tr></thead>
-    <tbody>${list.map(purchaseRow).join('')}</tbody></table></div>`;
+    <tbody>${shown.map(purchaseRow).join('')}</tbody></table></div>${more}`;
 }
 
 export function renderPurchases(p) {
@@ -228,6 +236,15 @@ export function bindPurchases(p) {
     });
   }
   $('#puCat').addEventListener('change', (e) => { $('#puSys').value = defaultSystem(e.target.value); });
+  const more = $('#purchasesMore');
+  if (more) {
+    more.addEventListener('click', () => {
+      ui.purchasesAll = !ui.purchasesAll;
+      changed('view');
+      const again = $('#purchasesMore');
+      if (again) again.focus();
+    });
+  }
   for (const b of $$('[data-act="edit-purchase"]', card)) b.addEventListener('click', () => editPurchase(p, b.dataset.id));
   for (const b of $$('[data-act="del-purchase"]', card)) {
     b.addEventListener('click', () => {
