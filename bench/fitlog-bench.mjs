@@ -4,8 +4,8 @@
 // (headless). render() is reached through the brands tab's button, whose click does nothing but
 // set the tab and call render(). Two figures per sample: render() alone (the click returning) and
 // with the style and layout pass that follows. Peers in the same run: the same household without
-// purchases (the tab as it was before the fit log), and assigning the finished markup with
-// innerHTML (plus layout), the DOM's share.
+// purchases (the tab as it was before the fit log; both open at once and measured in alternating
+// batches), and assigning the finished markup with innerHTML (plus layout), the DOM's share.
 //
 //   node bench/fitlog-bench.mjs [runs] [lang]     (default 50, "de"; prints a Markdown table)
 import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
@@ -40,46 +40,61 @@ function household(withPurchases) {
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 const fmt = (ms) => ms.toFixed(2) + ' ms';
 
-async function measure(browser, withPurchases) {
-  const s = await openPage(browser, { document: { persons: household(withPurchases), settings: { lang, lastPerson: 'p0' } }, viewport: { width: 1400, height: 900 } });
-  try {
-    return await s.page.evaluate((runs) => {
-      const btn = () => document.getElementById('tab-brands');
-      for (let i = 0; i < 5; i++) btn().click(); // warm-up
-      const alone = [];
-      const laid = [];
-      const peer = [];
-      for (let i = 0; i < runs; i++) {
-        const t0 = performance.now();
-        btn().click();
-        const t1 = performance.now();
-        document.body.offsetHeight; // eslint-disable-line no-unused-expressions
-        const t2 = performance.now();
-        alone.push(t1 - t0);
-        laid.push(t2 - t0);
-        const html = document.getElementById('main').innerHTML;
-        const t3 = performance.now();
-        document.getElementById('main').innerHTML = html;
-        document.body.offsetHeight; // eslint-disable-line no-unused-expressions
-        peer.push(performance.now() - t3);
-      }
-      return { alone, laid, peer, purchases: document.querySelectorAll('#purchaseTable tbody tr').length, learned: document.querySelectorAll('.learned-row').length, elements: document.getElementById('main').getElementsByTagName('*').length };
-    }, runs);
-  } finally {
-    await s.close();
-  }
+// One batch of `runs` tab clicks on an open page; answers the samples and what the tab holds.
+function batch(page, runs) {
+  return page.evaluate((runs) => {
+    const btn = () => document.getElementById('tab-brands');
+    const alone = [];
+    const laid = [];
+    const peer = [];
+    for (let i = 0; i < runs; i++) {
+      const t0 = performance.now();
+      btn().click();
+      const t1 = performance.now();
+      document.body.offsetHeight; // eslint-disable-line no-unused-expressions
+      const t2 = performance.now();
+      alone.push(t1 - t0);
+      laid.push(t2 - t0);
+      const html = document.getElementById('main').innerHTML;
+      const t3 = performance.now();
+      document.getElementById('main').innerHTML = html;
+      document.body.offsetHeight; // eslint-disable-line no-unused-expressions
+      peer.push(performance.now() - t3);
+    }
+    return { alone, laid, peer, purchases: document.querySelectorAll('#purchaseTable tbody tr').length, learned: document.querySelectorAll('.learned-row').length, elements: document.getElementById('main').getElementsByTagName('*').length };
+  }, runs);
 }
 
+const open = (browser, withPurchases) => openPage(browser, {
+  document: { persons: household(withPurchases), settings: { lang, lastPerson: 'p0' } }, viewport: { width: 1400, height: 900 }, fresh: true,
+});
+
+// Both households open at once and measured in alternating batches of 5, so that both see the
+// same load.
 const browser = await launchBrowser();
+const fitPage = await open(browser, true);
+const barePage = await open(browser, false);
 try {
-  const fit = await measure(browser, true);
-  const bare = await measure(browser, false);
-  console.log(`Brands tab of one of 10 persons with 20 purchases each (${fit.purchases} purchase rows, ${fit.learned} learned rows, ${fit.elements} elements), language ${lang}, median of ${runs}:\n`);
+  const fit = { alone: [], laid: [], peer: [] };
+  const bare = { alone: [], laid: [], peer: [] };
+  await batch(fitPage.page, 5); // warm-up
+  await batch(barePage.page, 5);
+  let info;
+  for (let done = 0; done < runs; done += 5) {
+    for (const [page, into] of [[fitPage.page, fit], [barePage.page, bare]]) {
+      const r = await batch(page, 5);
+      for (const k of ['alone', 'laid', 'peer']) into[k].push(...r[k]);
+      if (into === fit) info = r;
+    }
+  }
+  console.log(`Brands tab of one of 10 persons with 20 purchases each (${info.purchases} purchase rows, ${info.learned} learned rows, ${info.elements} elements), language ${lang}, median of ${fit.alone.length}, alternating batches:\n`);
   console.log('| measure | 200 purchases | no purchases (peer) |');
   console.log('| --- | --- | --- |');
   console.log(`| render() of the brands tab | ${fmt(median(fit.alone))} | ${fmt(median(bare.alone))} |`);
   console.log(`| render() with style and layout | ${fmt(median(fit.laid))} | ${fmt(median(bare.laid))} |`);
   console.log(`| peer: innerHTML of the same markup with layout | ${fmt(median(fit.peer))} | ${fmt(median(bare.peer))} |`);
 } finally {
+  await fitPage.close();
+  await barePage.close();
   await browser.close();
 }

@@ -58,7 +58,7 @@ describe('the fit log on the brands tab', () => {
     try {
       const { page } = s;
       await page.click('#tab-brands');
-      assert.equal(await page.inputValue('#puDate'), TODAY, 'the date starts at today');
+      assert.equal(await page.inputValue('#puDate'), shown(TODAY), 'the date starts at today');
       // A single purchase proposes nothing.
       assert.deepEqual(await learnedRows(page), []);
       assert.match(await page.textContent('#purchaseCard .learned-box'), /Ab zwei übereinstimmenden Käufen/);
@@ -68,6 +68,9 @@ describe('the fit log on the brands tab', () => {
       await page.waitForSelector('#toast:has-text("Bitte eine Marke angeben")');
       await enterPurchase(page, { brand: 'Acme', size: ' ' });
       await page.waitForSelector('#toast:has-text("Bitte die gekaufte Größe angeben")');
+      await enterPurchase(page, { brand: 'Acme', size: '38', date: '31.04.2026' });
+      await page.waitForSelector('#toast:has-text("Bitte ein Kaufdatum angeben, z. B. 16.12.2026")');
+      await page.fill('#puDate', shown(TODAY));
       assert.equal((await purchaseRows(page)).length, 1);
 
       // The shop comes from the household's catalogue; the fit is one click.

@@ -3,7 +3,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import './lib/app.mjs';
-import { householdIndex, lastPurchases, learnOffset, proposals, tendencyText } from '../../web/app/fit-log.js';
+import { householdIndex, lastPurchases, learnOffset, proposals, readDate, tendencyText } from '../../web/app/fit-log.js';
 
 const TODAY = '2026-03-01';
 // A purchase: date, size, fit, and anything else (brand "Acme", tops in DE unless given).
@@ -92,4 +92,23 @@ describe('lastPurchases', () => {
       U('2025-06-01', '40', 'zuKlein'), U('2026-02-01', '42', 'passt', { brand: 'zeta', id: 'z2' }), U('2026-01-01', '38', 'passt', { brand: '  ' })]);
     assert.deepEqual(lastPurchases(p).map((u) => [u.brand, u.size]), [['zeta', '42'], ['Acme', '40']]);
   });
+});
+
+describe('readDate', () => {
+  const cases = [
+    // typed, stored
+    ['16.12.2026', '2026-12-16'],
+    [' 1.2.2026 ', '2026-02-01'],
+    ['16/12/2026', '2026-12-16'],
+    ['16.12.26', '2026-12-16'],
+    ['2026-12-16', '2026-12-16'],
+    ['29.02.2024', '2024-02-29'],
+    ['29.02.2025', undefined],
+    ['31.04.2026', undefined],
+    ['12/31/2026', undefined], // month first is not how the page writes dates
+    ['2026-1-5', undefined],
+    ['', undefined],
+    [undefined, undefined],
+  ];
+  for (const [typed, want] of cases) it(JSON.stringify(typed), () => assert.equal(readDate(typed), want));
 });

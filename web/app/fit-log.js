@@ -110,6 +110,17 @@ function readDay(date) {
   return era * 146097 + yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy - 719468;
 }
 
+// The date a person typed, as YYYY-MM-DD, or undefined: day first as the page writes dates
+// (16.12.2026, 16/12/2026, also 16.12.26 for this century) or the stored form 2026-12-16.
+export function readDate(text) {
+  const t = String(text || '').trim();
+  let m = /^(\d{1,2})[./](\d{1,2})[./](\d{2}|\d{4})$/.exec(t);
+  let iso;
+  if (m) iso = `${m[3].length === 2 ? '20' + m[3] : m[3]}-${m[2].padStart(2, '0')}-${m[1].padStart(2, '0')}`;
+  else if (/^\d{4}-\d{2}-\d{2}$/.test(t)) iso = t;
+  return iso && dayNumber(iso) !== undefined ? iso : undefined;
+}
+
 // The number a size text stands for in its system: "128", "38,5", "39½", "W31 L32" (its width).
 function sizeNumber(text, system) {
   let s = String(text || '').trim().replace(',', '.').replace('½', '.5');

@@ -11,7 +11,7 @@ import { fitOf } from '../core/person.js';
 import { data, ui } from '../core/state.js';
 import { markDirty } from '../document.js';
 import {
-  FITS, SYSTEMS, brandKey, defaultSystem, fitOfPurchase, householdIndex, learnOffset, boughtGroups, tendencyText,
+  FITS, SYSTEMS, brandKey, defaultSystem, fitOfPurchase, householdIndex, learnOffset, boughtGroups, readDate, tendencyText,
 } from '../fit-log.js';
 import { CATEGORIES, deCollator, offsetText } from './brands.js';
 
@@ -119,13 +119,15 @@ function purchaseTable(p) {
     <tbody>${shown.map(purchaseRow).join('')}</tbody></table></div>${more}`;
 }
 
+// The date is a text field, day first as the page writes dates: a date input costs the tab more
+// to draw than all its other fields together.
 export function renderPurchases(p) {
   const names = householdNames();
   const n = p.purchases.length;
   return `<section class="card purchases-card" id="purchaseCard">
       <div class="card-head"><h2>Gekauft &amp; wie es passte</h2><span class="card-note">${n ? esc(countText(n)) : ''}</span></div>
       <div class="entry-row purchase-entry">
-        <div class="field"><label for="puDate">Datum</label><input id="puDate" type="date" value="${esc(today())}"></div>
+        <div class="field"><label for="puDate">Datum</label><input id="puDate" type="text" inputmode="numeric" value="${esc(fmtDate(today()))}" placeholder="TT.MM.JJJJ" autocomplete="off"></div>
         <div class="field"><label for="puBrand">Marke</label><input id="puBrand" type="text" list="purchaseBrands" placeholder="z. B. Levi's" autocomplete="off"></div>
         <div class="field"><label for="puCat">Kategorie</label><select id="puCat">${categoryOptions('Oberteile')}</select></div>
         <div class="field"><label for="puSize">Größe</label><input id="puSize" type="text" placeholder="z. B. 128, M, 39" autocomplete="off"></div>
@@ -148,7 +150,7 @@ export function renderPurchases(p) {
 // The form's values; a message when one is missing.
 function formValues(prefix, fitName) {
   const v = {
-    date: $(`#${prefix}Date`).value,
+    date: readDate($(`#${prefix}Date`).value),
     brand: $(`#${prefix}Brand`).value.trim(),
     category: $(`#${prefix}Cat`).value,
     size: $(`#${prefix}Size`).value.trim(),
@@ -160,7 +162,7 @@ function formValues(prefix, fitName) {
   };
   if (!v.brand) return { error: 'Bitte eine Marke angeben' };
   if (!v.size) return { error: 'Bitte die gekaufte Größe angeben' };
-  if (!/^\d{4}-\d{2}-\d{2}$/.test(v.date)) return { error: 'Bitte ein Kaufdatum angeben' };
+  if (!v.date) return { error: 'Bitte ein Kaufdatum angeben, z. B. 16.12.2026' };
   return { v };
 }
 
@@ -185,7 +187,7 @@ async function editPurchase(p, id) {
   const u = p.purchases.find((x) => x.id === id);
   if (!u) return;
   const body = `<div class="form-fields two">
-      <div class="field"><label for="epDate">Datum</label><input id="epDate" type="date" value="${esc(u.date)}"></div>
+      <div class="field"><label for="epDate">Datum</label><input id="epDate" type="text" inputmode="numeric" value="${esc(fmtDate(u.date))}" placeholder="TT.MM.JJJJ" autocomplete="off"></div>
       <div class="field"><label for="epBrand">Marke</label><input id="epBrand" type="text" value="${esc(u.brand)}" autocomplete="off"></div>
       <div class="field"><label for="epCat">Kategorie</label><select id="epCat">${categoryOptions(u.category)}</select></div>
       <div class="field"><label for="epShop">Shop</label><input id="epShop" type="text" value="${esc(u.shop)}" autocomplete="off"></div>
