@@ -129,12 +129,30 @@
 <li><b>Online-Shops:</b> Name, Webadresse und eine Notiz (z. B. Kundenkonto, Rabattcode oder Lieferzeit). Ein Klick auf die Adresse öffnet den Shop im Browser.</li>
 <li><b>Shops anderer Personen</b> lassen sich mit einem Klick übernehmen, und beim Tippen des Namens werden die Shops des Haushalts mit ihrer Adresse vorgeschlagen.</li>
 <li><b>Notizen:</b> ein freies Feld für alles, was sonst nirgends passt.</li>
+<li><b>Gekauft &amp; wie es passte:</b> Datum, Marke, Kategorie, die gekaufte Größe mit ihrem Größensystem, der Shop und ob es passte, zu klein oder zu groß war (auch wenn es zurückgeschickt wurde). Daraus lernt die Fadenschachtel, wie eine Marke für diese Person ausfällt:
+<ul>
+<li>Ein einzelner Kauf schlägt nichts vor; erst wenn mindestens zwei Käufe einer Marke und Kategorie in dieselbe Richtung zeigen, steht ein Vorschlag mit seinen Belegen da („aus 3 Käufen, zuletzt 02/2026“).</li>
+<li>Jeder Kauf zählt, wie weit die gekaufte Größe von der eigenen Größe entfernt ist, und eine Größe mehr bei „zu klein“, eine weniger bei „zu groß“. Eine Größe in einem anderen System (z. B. M) gilt als die gewohnte Größe.</li>
+<li>Neue Käufe zählen mehr: mit jedem Jahr Alter nur noch halb so viel. Bei Kindern zählen Käufe aus der Zeit vor dem letzten Wachstumsschritt (eine kleinere Größe als heute, oder älter als ein Jahr) noch einmal halb und gelten als in der damaligen Größe gekauft.</li>
+<li>Zeigen die Käufe deutlich in beide Richtungen, gibt es keinen Vorschlag.</li>
+<li>Nur „Als Marken-Hinweis übernehmen“ ändert die Markenhinweise; von selbst ändert die Fadenschachtel keine gespeicherte Passform.</li>
+<li>Unter „Im Haushalt“ und in der Markentabelle steht, wie eine Marke bei den anderen Personen ausfiel („bei 2 Personen eher klein“) – als Hinweis, nicht als berechnete Größe.</li>
+</ul></li>
 </ul>`,
         en: `<ul>
 <li><b>Brands:</b> note the category and fit of each brand (for example “runs 1 size small”). From that Fadenschachtel works out the size at that brand from the person's own size and marks it as computed.</li>
 <li><b>Online shops:</b> name, web address and a note (customer account, discount code or delivery time, for example). A click on the address opens the shop in the browser.</li>
 <li><b>Other people's shops</b> can be taken over with one click, and while the name is typed the household's shops are suggested with their address.</li>
 <li><b>Notes:</b> a free field for anything that fits nowhere else.</li>
+<li><b>Bought &amp; how it fit:</b> date, brand, category, the size bought with its size system, the shop, and whether it fit, was too small or too large (also when it was returned). From this Fadenschachtel learns how a brand runs for this person:
+<ul>
+<li>A single purchase proposes nothing; only when at least two purchases of a brand and category point the same way does a proposal appear, with its evidence (“from 3 purchases, last 02/2026”).</li>
+<li>Each purchase counts how far the size bought lies from the person's own size, plus one size for “too small” and minus one for “too large”. A size in another system (M, for example) counts as the usual size.</li>
+<li>Recent purchases count more: half as much with every year of age. For children, purchases from before the last growth step (a smaller size than today, or older than a year) count half again and as bought in the size of that time.</li>
+<li>When the purchases clearly point both ways, there is no proposal.</li>
+<li>Only “Take over as brand note” changes the brand notes; Fadenschachtel never changes a stored fit by itself.</li>
+<li>Under “In the household” and in the brand table you see how a brand ran for the other people (“runs small for 2 people”) – as a hint, not as a computed size.</li>
+</ul></li>
 </ul>`,
       },
     },

@@ -737,6 +737,39 @@
     'Wiederherstellen nicht möglich: die letzten Änderungen sind noch nicht gespeichert':
       'Cannot restore: the latest changes have not been saved yet',
     'Diese Sicherung gibt es nicht': 'This backup does not exist',
+
+    // Fit log (brands tab, overview, list and phone page)
+    'Gekauft & wie es passte': 'Bought & how it fit',
+    '1 Kauf': '1 purchase',
+    'Größensystem': 'Size system',
+    'optional': 'optional',
+    'z. B. 128, M, 39': 'e.g. 128, M, 39',
+    'Wie passte es?': 'How did it fit?',
+    'passt': 'fits',
+    'zu klein': 'too small',
+    'zu groß': 'too large',
+    'zurückgeschickt': 'returned',
+    'optional, z. B. Modell, Schnitt': 'optional, e.g. model, cut',
+    'Kauf eintragen': 'Add purchase',
+    'Aus den Käufen gelernt': 'Learned from purchases',
+    'Ab zwei übereinstimmenden Käufen einer Marke und Kategorie steht hier, wie die Marke ausfällt.':
+      'Once two purchases of a brand and category agree, this shows how the brand runs.',
+    'Die Käufe widersprechen sich – noch kein Vorschlag.': 'The purchases contradict each other – no proposal yet.',
+    'bisher:': 'so far:',
+    'steht so in den Markenhinweisen': 'already in the brand notes',
+    'Als Marken-Hinweis übernehmen': 'Take over as brand note',
+    'Als Marken-Hinweis übernommen': 'Taken over as brand note',
+    'Im Haushalt:': 'In the household:',
+    'im Haushalt:': 'in the household:',
+    'Noch keine Käufe eingetragen.': 'No purchases entered yet.',
+    'Kauf bearbeiten': 'Edit purchase',
+    'Bitte die gekaufte Größe angeben': 'Please enter the size bought',
+    'Bitte ein Kaufdatum angeben, z. B. 16.12.2026': 'Please enter the date of purchase, e.g. 16/12/2026',
+    'TT.MM.JJJJ': 'DD/MM/YYYY',
+    'gelernt': 'learned',
+    'Zuletzt gekauft': 'Last bought',
+    'W/L (Zoll)': 'W/L (inches)',
+    'Nur die letzten 10 zeigen': 'Show only the latest 10',
   };
 
   function plural(n, one, many) { return n + ' ' + (n === '1' ? one : many); }
@@ -953,6 +986,16 @@
     [/^Wiederherstellen fehlgeschlagen: ([\s\S]+)$/, function (m, why) {
       var x = this.lookup(why);
       return 'Restore failed: ' + (x == null ? why : x);
+    }],
+
+    // ---- Fit log ------------------------------------------------------------------------------
+    [/^(\d+) Käufe$/, '$1 purchases'],
+    [/^Alle (\d+) Käufe zeigen$/, 'Show all $1 purchases'],
+    [/^aus (\d+) Käufen, zuletzt (\d\d\/\d{4})$/, 'from $1 purchases, last $2'],
+    [/^davon (\d+) zurückgeschickt$/, '$1 of them returned'],
+    [/^bei (\d+) (?:Personen|Person) (eher klein|eher groß|normal)$/, function (m, n, how) {
+      var said = { 'eher klein': 'runs small', 'eher groß': 'runs large', normal: 'fits as usual' }[how];
+      return said + ' for ' + plural(n, 'person', 'people');
     }],
 
     // Decoration around a translatable text; each passes when the inner text is unknown.

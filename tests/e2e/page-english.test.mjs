@@ -28,6 +28,11 @@ const PERSONS = [
     measuredAt: { brust: '2020-01-05', fussLinks: '2020-01-05' }, // old: marked for measuring again
     brands: [{ id: 'b1', brand: 'Acme', category: 'Jeans', size: '', offset: 1, fit: 'klein', note: '' }],
     shops: [{ id: 's1', name: 'Acme', url: 'https://acme.example/', note: '' }],
+    // Two purchases that agree: the fit log's proposal, evidence and household line are drawn.
+    purchases: [
+      { id: 'u1', date: '2026-01-10', brand: 'Acme', category: 'Jeans', size: 'W30 L32', system: 'Zoll', shop: 'Acme', fit: 'zuKlein', note: '' },
+      { id: 'u2', date: '2026-02-10', brand: 'Acme', category: 'Jeans', size: 'W30 L32', system: 'Zoll', shop: '', fit: 'zuKlein', returned: true, note: '' },
+    ],
   },
   { id: 'p-ben', name: 'Ben', kind: 'herren', color: '#2f6f9f', sizes: { oberteil: 50, sakko: 94, anzugHose: 48 } },
   {
@@ -198,6 +203,15 @@ async function tour(browser, lang, fresh = false) {
     await snap('brand dialog');
     await page.keyboard.press('Escape');
     await modalClosed(page);
+    await page.click('#purchaseTable [data-act="edit-purchase"]');
+    await modalOpen(page);
+    await snap('purchase dialog');
+    await page.keyboard.press('Escape');
+    await modalClosed(page);
+    await page.fill('#puBrand', 'Acme');
+    await page.click('#addPurchase');
+    await toastShown(page);
+    await snap('purchase refused');
     await page.fill('#shopName', 'acme');
     await page.click('#addShop');
     await toastShown(page);

@@ -37,8 +37,22 @@ describe('normalizePerson', () => {
     assert.equal(p.name, 'Ohne Namen');
     assert.equal(p.kind, 'damen');
     assert.equal(p.color, '#c2552d');
-    assert.deepEqual([p.measures, p.measuredAt, p.history, p.sizes, p.brands, p.shops, p.notes],
-      [{}, {}, [], { extra: [] }, [], [], '']);
+    assert.deepEqual([p.measures, p.measuredAt, p.history, p.sizes, p.brands, p.shops, p.notes, p.purchases],
+      [{}, {}, [], { extra: [] }, [], [], '', []]);
+  });
+
+  it('keeps the fit log, repairing its entries as the other lists', () => {
+    const good = { id: 'u1', date: '2026-02-01', brand: 'Acme', category: 'Jeans', size: 'W31 L32', system: 'Zoll', shop: 'Laden', fit: 'zuKlein', returned: true, note: 'eng', neu: 1 };
+    const p = normalizePerson({ purchases: [good, 'junk', null, { id: 'u1', size: 128, fit: 'eng', returned: 'ja', brand: null }, { date: 20260201 }] });
+    assert.equal(p.purchases.length, 3);
+    // A valid entry stays as it is, members this page does not know included.
+    assert.deepEqual(p.purchases[0], { ...good });
+    const [, twin, bare] = p.purchases;
+    assert.notEqual(twin.id, 'u1', 'a doubled id is replaced');
+    assert.deepEqual({ ...twin, id: '' }, { id: '', size: '128', fit: 'eng', brand: '', category: '', system: '', shop: '', note: '', date: '' });
+    assert.match(bare.id, /\S/);
+    assert.equal(bare.date, '20260201');
+    assert.equal(normalizePerson({ purchases: 'x' }).purchases.length, 0);
   });
 
   it('repairs what a hand-edited file can hold, keeping what is valid', () => {
@@ -115,6 +129,12 @@ describe('importPersons', () => {
     ['{"persons": [{}, "x"]}', { error: 'Die Datei ist beschädigt: Eintrag 2 in „persons“ ist keine Person.' }],
   ];
   for (const [text, want] of cases) it(text, () => assert.deepEqual(importPersons(text), want));
+
+  it('carries a person\'s purchases', () => {
+    const u = { id: 'u1', date: '2026-02-01', brand: 'Acme', category: 'Oberteile', size: '128', system: 'DE', shop: '', fit: 'passt', note: '' };
+    const got = importPersons(JSON.stringify({ persons: [{ name: 'A', purchases: [u] }] }));
+    assert.deepEqual(normalizePerson(got.persons[0]).purchases, [u]);
+  });
 });
 
 describe('takeLibraries', () => {

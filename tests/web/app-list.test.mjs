@@ -84,6 +84,24 @@ describe('listRows', () => {
     assert.equal(cell('Notizen'), 'Wolle &lt;kratzt&gt;<br>nie wieder');
   });
 
+  it('lists the latest purchase of each brand, escaped, with what the purchases teach where no note holds it', () => {
+    const u = (id, date, brand, size, fit, more = {}) => ({ id, date, brand, category: 'Hosen', size, system: 'DE', shop: '', fit, note: '', ...more });
+    const today = new Date().toISOString().slice(0, 10);
+    const b = ben();
+    b.purchases = [u('1', '2025-01-05', '<i>X</i>', '50', 'zuKlein'), u('2', today, '<i>x</i>', '50', 'zuKlein', { returned: true }), u('3', '2024-05-01', 'Zeta', 'M', 'passt', { system: 'International' })];
+    const L = listSettings();
+    L.sections = { brands: true };
+    const rows = listRows([anna(), b], L);
+    assert.deepEqual(labels(rows), ['# Marken', 'Markenhinweise', 'Zuletzt gekauft']);
+    const cells = rows[2].cells;
+    assert.equal(cells[0], '');
+    const [y, m, d] = today.split('-');
+    assert.equal(cells[1],
+      `<div class="lb"><b>&lt;i&gt;x&lt;/i&gt;</b>, 50, <span class="fit-klein">zu klein</span><span>, zurückgeschickt</span> <span class="lc">${d}.${m}.${y}</span>` +
+      `<div class="lc"><span>gelernt: fällt 1 Größe klein aus</span> · <span>aus 2 Käufen, zuletzt ${m}/${y}</span></div></div>` +
+      '<div class="lb"><b>Zeta</b>, M, <span>passt</span> <span class="lc">01.05.2024</span></div>');
+  });
+
   it('leaves out the sections switched off and those nobody has', () => {
     const L = listSettings();
     L.sections = { measures: false, sizes: true, brands: true, shops: false, notes: true };

@@ -48,6 +48,14 @@ describe('texts that carry values', () => {
     ['Schuhe · Ring', 'Shoes · Ring'],
     ['Anna · Ben', 'Anna · Ben'],
     ['42 · 38', '42 · 38'],
+    // the fit log: counts, evidence and the household's tendency
+    ['1 Kauf', '1 purchase'],
+    ['4 Käufe', '4 purchases'],
+    ['aus 3 Käufen, zuletzt 02/2026', 'from 3 purchases, last 02/2026'],
+    [', davon 1 zurückgeschickt', ', 1 of them returned'],
+    ['bei 2 Personen eher klein · bei 1 Person normal', 'runs small for 2 people · fits as usual for 1 person'],
+    ['bei 1 Person eher groß', 'runs large for 1 person'],
+    ['gelernt: fällt ½ Größe groß aus', 'learned: runs ½ size large'],
     // a user's entry that equals a dictionary text is translated like any other
     ['Neue Person', 'New person'],
   ];
@@ -170,7 +178,7 @@ describe('the entries', () => {
     // English walk knows them as translated.
     assert.deepEqual(same, ['(optional)', 'Android:', 'Band (DE)', 'Cup', 'Cup (DE)', 'DE / AT / NL', 'DE / EU / AT',
       'DE / IT', 'EU / DE', 'FR / BE / ES', 'FR / IT / ES / CH', 'Fadenschachtel', 'IT / FR', 'International', 'Int.',
-      'Jeans', 'Name', 'Ring', 'Shop', 'Shops', 'Sport', 'UK / AUS', 'US / CA', 'iPhone:', '👤 Person'].sort());
+      'Jeans', 'Name', 'Ring', 'Shop', 'Shops', 'Sport', 'UK / AUS', 'US / CA', 'iPhone:', 'optional', '👤 Person'].sort());
   });
 
   it('leave no umlaut or ß in the English texts', () => {

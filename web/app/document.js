@@ -33,6 +33,9 @@ export function normalizePerson(p) {
   if (!Array.isArray(p.shops)) p.shops = [];
   p.shops = p.shops.filter(isObject);
   if (typeof p.notes !== 'string') p.notes = '';
+  if (!Array.isArray(p.purchases)) p.purchases = [];
+  p.purchases = p.purchases.filter(isObject);
+  repairPurchases(p.purchases);
   migrateTrousersLength(p);
   return p;
 }
@@ -43,6 +46,23 @@ function repairBrand(b) {
   }
   b.fit = fitOf(b.offset);
   if (b.size === null || b.size === undefined) b.size = '';
+}
+
+// The fit log's entries: texts stay texts (a size typed as a number becomes its text), and ids
+// stay unique, since editing and deleting go by id. A fit or system this page does not know is
+// kept; the fit log counts such an entry as no evidence.
+const PURCHASE_TEXTS = ['brand', 'category', 'size', 'system', 'shop', 'note', 'date'];
+function repairPurchases(list) {
+  const ids = new Set();
+  for (const u of list) {
+    if (typeof u.id !== 'string' || u.id === '' || ids.has(u.id)) u.id = uid();
+    ids.add(u.id);
+    for (const k of PURCHASE_TEXTS) {
+      if (typeof u[k] === 'number' && Number.isFinite(u[k])) u[k] = String(u[k]);
+      else if (typeof u[k] !== 'string') u[k] = '';
+    }
+    if (u.returned !== undefined && u.returned !== true) delete u.returned;
+  }
 }
 
 function migrateTrousersLength(p) {

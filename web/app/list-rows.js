@@ -8,11 +8,12 @@
 // Cell classes: `lv` value, `lu` unit, `lc` conversion line / shop host / note, `lb` one brand
 // or shop entry, `fit-klein` / `fit-gross` the fit text.
 
-import { esc, isObject, showNum } from './core/format.js';
+import { esc, fmtDate, isObject, showNum, today } from './core/format.js';
 import { Sizes as S } from './core/libs.js';
 import { fitOf } from './core/person.js';
 import { data } from './core/state.js';
 import { brandRec, deCollator, offsetText } from './parts/brands.js';
+import { brandKey, fitOfPurchase, lastPurchases, learnOffset } from './fit-log.js';
 import { cleanUrl, shopHost } from './parts/shops.js';
 import { REGIONS, SIZE_DEFS, isSet, regionMatch } from './size-groups.js';
 
@@ -147,12 +148,30 @@ function sizeRows(persons, regions) {
   return rows;
 }
 
-function brandEntry(p, b) {
+function brandEntry(p, b, now) {
   const size = isSet(b.size) ? b.size : (brandRec(p, b) || {}).value;
   const off = Number(b.offset) || 0;
   const fit = off ? ` <span class="fit-${fitOf(off)}">(${esc(offsetText(off))})</span>` : '';
   const note = isSet(b.note) ? `<div class="lc">${esc(b.note)}</div>` : '';
-  return `<div class="lb"><b>${esc(b.brand)}</b>${isSet(size) ? ` ${esc(size)}` : ''}${fit}${note}</div>`;
+  // What the purchases teach, where it differs from the note.
+  const l = learnOffset(p, b.brand, b.category, now);
+  const learned = l.offset !== undefined && l.offset !== off
+    ? `<div class="lc"><span>gelernt: ${esc(offsetText(l.offset))}</span> · <span>aus ${l.count} Käufen, zuletzt ${esc(l.last)}</span></div>` : '';
+  return `<div class="lb"><b>${esc(b.brand)}</b>${isSet(size) ? ` ${esc(size)}` : ''}${fit}${note}${learned}</div>`;
+}
+
+// The latest purchase of a brand as a grandparent in a shop reads it: "Acme, 128, passt".
+// Under it, what the purchases of that brand and category teach when no brand note holds it.
+function purchaseEntry(p, u, now) {
+  const f = fitOfPurchase(u);
+  const noted = p.brands.some((b) => brandKey(b.brand) === brandKey(u.brand) && b.category === u.category);
+  const l = noted ? {} : learnOffset(p, u.brand, u.category, now);
+  const learned = l.offset !== undefined
+    ? `<div class="lc"><span>gelernt: ${esc(offsetText(l.offset))}</span> · <span>aus ${l.count} Käufen, zuletzt ${esc(l.last)}</span></div>` : '';
+  const fit = f ? `, <span${f.id === 'passt' ? '' : ` class="fit-${f.id === 'zuKlein' ? 'klein' : 'gross'}"`}>${esc(f.text)}</span>` : '';
+  const back = u.returned === true ? '<span>, zurückgeschickt</span>' : '';
+  return `<div class="lb"><b>${esc(u.brand)}</b>${isSet(u.size) ? `, ${esc(u.size)}` : ''}${fit}${back}` +
+    `${u.date ? ` <span class="lc">${esc(fmtDate(u.date))}</span>` : ''}${learned}</div>`;
 }
 
 function shopEntry(s) {
@@ -169,13 +188,20 @@ export function listRows(persons, L) {
   let rows = [];
   if (sec.measures) rows = rows.concat(measureRows(persons));
   if (sec.sizes) rows = rows.concat(sizeRows(persons, regions));
-  if (sec.brands && persons.some((p) => p.brands.length)) {
+  const bought = (p) => (p.purchases || []).length > 0;
+  if (sec.brands && persons.some((p) => p.brands.length || bought(p))) {
+    const now = today();
     rows.push({ head: 'Marken' });
-    rows.push({
-      label: 'Markenhinweise',
-      cells: persons.map((p) => p.brands.slice().sort((a, b) => deCollator.compare(String(a.brand), String(b.brand)))
-        .map((b) => brandEntry(p, b)).join('')),
-    });
+    if (persons.some((p) => p.brands.length)) {
+      rows.push({
+        label: 'Markenhinweise',
+        cells: persons.map((p) => p.brands.slice().sort((a, b) => deCollator.compare(String(a.brand), String(b.brand)))
+          .map((b) => brandEntry(p, b, now)).join('')),
+      });
+    }
+    if (persons.some(bought)) {
+      rows.push({ label: 'Zuletzt gekauft', cells: persons.map((p) => lastPurchases(p).map((u) => purchaseEntry(p, u, now)).join('')) });
+    }
   }
   if (sec.shops && persons.some((p) => p.shops.length)) {
     rows.push({ head: 'Onlineshops' });

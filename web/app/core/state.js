@@ -17,6 +17,7 @@ export const ui = {
   search: '',          // the sidebar's filter text
   conv: { cat: 'damen' }, // the converter's state
   brandFilter: '',     // the brands tab's filter text
+  purchasesAll: false, // the brands tab lists every purchase, not only the latest
   mq: null,            // the mannequin while the measures tab shows it
   helpKey: null,       // the measure whose instructions are shown
   helperMode: 'body',  // the measures tab's help column: 'body' (mannequin) or 'garment'

@@ -12,6 +12,7 @@ import { data, ui } from '../core/state.js';
 import { markDirty } from '../document.js';
 import { CATEGORIES, OFFSETS, brandTable, deCollator } from '../parts/brands.js';
 import { cleanUrl, shopHost, shopLink } from '../parts/shops.js';
+import { bindPurchases, renderPurchases } from '../parts/purchases.js';
 
 function filteredBrands(p) {
   const q = ui.brandFilter.toLowerCase();
@@ -179,6 +180,7 @@ function renderBrands(p) {
         <input id="brandFilter" type="search" class="brand-filter" placeholder="Filtern …" aria-label="Filtern …" value="${esc(ui.brandFilter)}" autocomplete="off"></div>
       <div id="brandTable">${brandTable(filteredBrands(p), true, p)}</div>
     </section>
+    ${renderPurchases(p)}
     <div class="brands-pair">
       <section class="card"><div class="card-head"><h2>Onlineshops</h2><span class="card-note" id="shopCount">${p.shops.length ? `${p.shops.length} gespeichert` : ''}</span></div>
         <div id="shopArea">${renderShops(p)}</div></section>
@@ -218,6 +220,7 @@ function bindBrands(p) {
     markDirty();
   });
   bindShops(p);
+  bindPurchases(p);
 }
 
 async function editBrand(p, id) {
