@@ -100,7 +100,7 @@ describe('export from the list page', () => {
 });
 
 describe('import with preview', () => {
-  const csv = 'Name;Kategorie;Brustumfang (cm);Kopfumfang (cm);Lieblingsfarbe\r\n' +
+  const csv = 'Name;Kategorie;Brustumfang (cm);Kopfumfang (cm);<i>Lieblingsfarbe</i>\r\n' +
     'anna berg;Damen;92,5;;rot\r\n' +
     '<img src=x onerror="window.__hacked=1">;Kinder;60;50;blau\r\n' +
     'Dora;Damen;neunzig;;gelb\r\n';
@@ -112,14 +112,14 @@ describe('import with preview', () => {
       await chooseFile(s.page, 'masse.csv', csv);
       await dialogShown(s.page, 'Daten importieren');
       assert.equal((await s.page.textContent('.xch-summary')).replace(/\s+/g, ' ').trim(),
-        '2 Personen, 3 Maße; 1 Spalte nicht erkannt: Lieblingsfarbe');
+        '2 Personen, 3 Maße; 1 Spalte nicht erkannt: <i>Lieblingsfarbe</i>');
       const rows = await s.page.$$eval('.xch-table tbody tr', (trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent.trim())));
       assert.deepEqual(rows, [
         ['anna berg', 'Damen', 'Brustumfang 92,5 cm', 'gleichnamig vorhanden'],
         ['<img src=x onerror="window.__hacked=1">', 'Kinder', 'Brustumfang 60 cm · Kopfumfang 50 cm', 'neu'],
       ]);
       assert.equal(await s.page.textContent('.xch-bad li'), 'Zeile 4: „neunzig“ ist kein gültiger Wert für „Brustumfang (cm)“');
-      assert.equal(await s.page.$('.xch-table img'), null);
+      assert.equal(await s.page.$('#modal img, #modal i'), null, 'imported texts are shown as text');
       assert.deepEqual(await seriousViolations(s.page), []);
 
       await press(s.page, 'Abbrechen');
@@ -162,6 +162,16 @@ describe('import with preview', () => {
       const d = await waitForData(s, (x) => x.persons.length === 4);
       assert.deepEqual(d.persons[0].measures, anna.measures);
       assert.equal(d.persons[2].name, 'anna berg');
+    } finally { await s.close(); }
+  });
+
+  it('reads a spreadsheet saved in Windows-1252', async () => {
+    const s = await openPage(browser, { document: household() });
+    try {
+      await chooseFile(s.page, 'alt.csv', Buffer.from('Name;K\xf6rpergr\xf6\xdfe (cm)\r\nJ\xfcrgen;180\r\n', 'latin1'));
+      await dialogShown(s.page, 'Daten importieren');
+      assert.equal((await s.page.textContent('.xch-summary')).trim(), '1 Person, 1 Maß');
+      assert.equal(await s.page.textContent('.xch-table tbody th'), 'Jürgen');
     } finally { await s.close(); }
   });
 

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { plain } from './lib/app.mjs';
 import { loadScript, repoPath } from './lib/load-script.mjs';
-import { BOM, csvTable, detectFormat, parseCsv, readCsv, safeCell, writeCsv } from '../../web/app/exchange/csv.js';
+import { BOM, csvTable, decodeCsvBytes, detectFormat, parseCsv, readCsv, safeCell, writeCsv } from '../../web/app/exchange/csv.js';
 
 const EN = loadScript('web/i18n-en.js').I18N_EN.exact;
 const trEn = (s) => (EN[s] === undefined ? s : EN[s]);
@@ -149,6 +149,15 @@ describe('files as other programs write them', () => {
     assert.deepEqual(plain(got.persons[0].measures), { koerpergroesse: 167.64, brust: 92.71 });
     assert.equal(got.persons[0].kind, 'damen');
     assert.deepEqual(plain(got.persons[1].measures), { koerpergroesse: 182.88, brust: 101.6 });
+  });
+
+  it('reads a file an older Windows spreadsheet wrote in Windows-1252', () => {
+    const bytes = Buffer.from('Name;K\xf6rpergr\xf6\xdfe (cm);H\xfcftumfang (cm)\r\nJ\xfcrgen;180;101,5\r\n', 'latin1');
+    const got = readCsv(decodeCsvBytes(bytes));
+    assert.deepEqual(got.unknown, []);
+    assert.equal(got.persons[0].name, 'Jürgen');
+    assert.deepEqual(plain(got.persons[0].measures), { koerpergroesse: 180, huefte: 101.5 });
+    assert.equal(decodeCsvBytes(Buffer.from('Name;Größe\n', 'utf8')), 'Name;Größe\n');
   });
 
   it('converts mm and inch columns into the measure\'s unit, also for the ring finger in mm', () => {

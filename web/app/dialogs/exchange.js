@@ -10,7 +10,7 @@ import { KINDS, data, pageLang } from '../core/state.js';
 import { flush, markDirty, normalizePerson } from '../document.js';
 import { listRegions, listSettings, selectedPersons } from '../list-rows.js';
 import { saveAs } from '../save-as.js';
-import { CSV_STYLE, csvTable, readCsv, writeCsv } from '../exchange/csv.js';
+import { CSV_STYLE, csvTable, decodeCsvBytes, readCsv, writeCsv } from '../exchange/csv.js';
 import { isFreeSewing, readFreeSewing, writeFreeSewing } from '../exchange/freesewing.js';
 import { applyImport, matches } from '../exchange/merge.js';
 import { fileNamePart, measureOf } from '../exchange/units.js';
@@ -142,8 +142,12 @@ function previewBody(got, kind) {
     ${got.persons.length ? '<p>Als neue Personen hinzufügen oder gleichnamige Personen aktualisieren?</p>' : ''}`;
 }
 
-// Shows the preview of an exchange file and takes it over as the user chooses.
-export async function importExchange(kind, text, doc) {
+// Shows the preview of an exchange file and takes it over as the user chooses. `file` is read
+// again for a spreadsheet that is not UTF-8.
+export async function importExchange(kind, text, doc, file) {
+  if (kind === 'csv' && text.includes('\uFFFD') && file && typeof file.arrayBuffer === 'function') {
+    text = decodeCsvBytes(new Uint8Array(await file.arrayBuffer()));
+  }
   const got = readExchange(kind, text, doc);
   if (got.error) { toast(got.error); return; }
   const actions = got.persons.length

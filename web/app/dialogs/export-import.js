@@ -53,7 +53,7 @@ export async function importData(file) {
   let parsed;
   try { parsed = JSON.parse(text); } catch (e) { parsed = undefined; }
   const kind = exchangeKind(file.name, text, parsed);
-  if (kind) { await importExchange(kind, text, parsed); return; }
+  if (kind) { await importExchange(kind, text, parsed, file); return; }
   const got = importPersons(text);
   if (got.error) { toast(got.error); return; }
   const incoming = got.persons;

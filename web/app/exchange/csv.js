@@ -98,6 +98,17 @@ function convValue(def, p, reg) {
 
 // ---- reading -----------------------------------------------------------------------------------
 
+// The text of a spreadsheet file: UTF-8 when the bytes are valid UTF-8, else Windows-1252, which
+// older spreadsheet programs on Windows write by default ("Körpergröße" must not arrive as
+// "K\uFFFDrpergr\uFFFD\uFFFDe" and match nothing).
+export function decodeCsvBytes(bytes) {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch (e) {
+    return new TextDecoder('windows-1252').decode(bytes);
+  }
+}
+
 // Records of a CSV text: { line, cells } with the line number where the record begins; or
 // { error } when a quoted cell is never closed.
 export function parseCsv(text, sep) {
