@@ -987,6 +987,7 @@
     [/^„([\s\S]*)“ ist kein gültiger Wert für „([\s\S]+)“$/, '“$1” is not a valid value for “$2”'],
     [/^Ein Anführungszeichen wird nicht geschlossen \(ab Zeile (\d+)\)$/, 'A quotation mark is not closed (from line $1)'],
     [/^Zu viele Spalten: höchstens (\d+)$/, 'Too many columns: at most $1'],
+    [/^Zu viele Zeilen: höchstens (\d+)$/, 'Too many lines: at most $1'],
     [/^Unbekannte Einheit „([\s\S]*)“$/, 'Unknown unit “$1”'],
     [/^Version (\S+)$/, 'Version $1'],
     [/^Build (.+)$/, 'Build $1'],

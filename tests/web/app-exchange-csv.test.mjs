@@ -199,6 +199,12 @@ describe('rows that cannot be read', () => {
     assert.deepEqual(readCsv('Name;Brust\n"Anna;92\n'), { error: 'Ein Anführungszeichen wird nicht geschlossen (ab Zeile 2)' });
   });
 
+  it('refuses more rows than a household has, and reads as many', () => {
+    const rows = (n) => 'Name;Brustumfang (cm)\n' + 'Anna;90\n'.repeat(n);
+    assert.equal(readCsv(rows(10000)).persons.length, 10000);
+    assert.deepEqual(readCsv(rows(10001)), { error: 'Zu viele Zeilen: höchstens 10000' });
+  });
+
   it('takes a neutralised cell back as it was typed', () => {
     const got = readCsv(writeCsv([['Name', 'Weitere Größe: Notiz'], ['=Anna', '-1']], { sep: ';' }));
     assert.equal(got.persons[0].name, '=Anna');

@@ -26,6 +26,8 @@ export const CSV_STYLE = { de: { sep: ';', dec: ',' }, en: { sep: ',', dec: '.' 
 const FORMULA_START = /^[=+\-@\t\r]/;
 const DATE_SUFFIX = { de: 'gemessen am', en: 'measured on' };
 const MAX_COLUMNS = 1000;
+// No household has more persons; a longer file would only hold the page up while it is read.
+const MAX_ROWS = 10000;
 const MAX_TEXT = 200;
 
 // ---- writing -----------------------------------------------------------------------------------
@@ -110,43 +112,41 @@ export function decodeCsvBytes(bytes) {
 }
 
 // Records of a CSV text: { line, cells } with the line number where the record begins; or
-// { error } when a quoted cell is never closed.
-export function parseCsv(text, sep) {
+// { error } when a quoted cell is never closed. Cells are cut out whole rather than built a
+// character at a time. With `limit`, reading stops after that many records and the answer says
+// { cut: true }.
+export function parseCsv(text, sep, limit = Infinity) {
+  const esc = sep.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  // A quoted cell (closed), an unclosed quote, or a plain cell; then what ends it.
+  const cellRe = new RegExp(`(?:"((?:[^"]|"")*)"|(")|([^"${esc}\\r\\n]*))(${esc}|\\r\\n|\\n|\\r|$)`, 'y');
   const out = [];
   let cells = [];
-  let cell = '';
-  let quoted = false;
   let line = 1;
   let start = 1;
   let i = text.charCodeAt(0) === 0xfeff ? 1 : 0;
-  for (; i < text.length; i++) {
-    const c = text[i];
-    if (quoted) {
-      if (c === '"') {
-        if (text[i + 1] === '"') { cell += '"'; i++; } else quoted = false;
-      } else {
-        if (c === '\n') line++;
-        cell += c;
-      }
-    } else if (c === '"' && cell === '') {
-      quoted = true;
-    } else if (c === sep) {
-      cells.push(cell);
-      cell = '';
-    } else if (c === '\n' || c === '\r') {
-      if (c === '\r' && text[i + 1] === '\n') i++;
-      cells.push(cell);
-      out.push({ line: start, cells });
-      cells = [];
-      cell = '';
-      line++;
-      start = line;
+  while (i < text.length) {
+    cellRe.lastIndex = i;
+    const m = cellRe.exec(text);
+    if (!m || m[2] !== undefined) return { error: `Ein Anführungszeichen wird nicht geschlossen (ab Zeile ${start})` };
+    if (m[1] !== undefined) {
+      cells.push(m[1].replace(/""/g, '"'));
+      for (let k = m[1].indexOf('\n'); k >= 0; k = m[1].indexOf('\n', k + 1)) line++;
     } else {
-      cell += c;
+      cells.push(m[3]);
     }
+    i = cellRe.lastIndex;
+    const end = m[4];
+    if (end === sep) {
+      if (i >= text.length) { cells.push(''); out.push({ line: start, cells }); cells = []; }
+      continue;
+    }
+    out.push({ line: start, cells });
+    if (out.length >= limit && i < text.length) return { records: out, cut: true };
+    cells = [];
+    line++;
+    start = line;
+    if (end === '') break;
   }
-  if (quoted) return { error: `Ein Anführungszeichen wird nicht geschlossen (ab Zeile ${start})` };
-  if (cell !== '' || cells.length) { cells.push(cell); out.push({ line: start, cells }); }
   return { records: out };
 }
 
@@ -164,7 +164,10 @@ export function detectFormat(text) {
   let sep = ';';
   for (const c of ['\t', ',', ';']) if (counts[c] > counts[sep]) sep = c;
   if (counts[sep] === 0) sep = ',';
-  const parsed = parseCsv(body, sep);
+  // The first lines tell the decimal mark as well as all of them would.
+  const cut = body.length > 65536 ? body.lastIndexOf('\n', 65536) : -1;
+  let parsed = parseCsv(cut > 0 ? body.slice(0, cut + 1) : body, sep);
+  if (parsed.error) parsed = parseCsv(body, sep);
   let comma = 0;
   let point = 0;
   for (const r of (parsed.records || []).slice(1)) {
@@ -245,8 +248,12 @@ function readKind(cell, en) {
 // left out as { line, text }.
 export function readCsv(text, { en } = {}) {
   const { sep, dec } = detectFormat(text);
-  const parsed = parseCsv(text, sep);
+  // Room for empty lines between the rows.
+  const parsed = parseCsv(text, sep, 2 * MAX_ROWS + 1);
   if (parsed.error) return { error: parsed.error };
+  if (parsed.cut || parsed.records.length > MAX_ROWS + 1 && parsed.records.filter((r) => r.cells.some((c) => c.trim() !== '')).length > MAX_ROWS + 1) {
+    return { error: `Zu viele Zeilen: höchstens ${MAX_ROWS}` };
+  }
   const records = parsed.records.filter((r) => r.cells.some((c) => c.trim() !== ''));
   if (!records.length) return { error: 'Die Datei ist leer' };
   const [head, ...rows] = records;

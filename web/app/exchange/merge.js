@@ -4,13 +4,20 @@
 
 import { isSet } from '../size-groups.js';
 
-const sameName = (a, b) => a.trim().toLocaleLowerCase('de') === b.trim().toLocaleLowerCase('de');
+const nameKey = (s) => String(s).trim().toLocaleLowerCase('de');
 
-// The persons of `persons` that an update would change: index of the incoming person -> person.
+// The persons of `persons` that an update would change: index of the incoming person -> the
+// first person of the same name (compared without blanks around it and without case).
 export function matches(persons, incoming) {
+  const byName = new Map();
+  for (const p of persons) {
+    if (typeof p.name !== 'string') continue;
+    const k = nameKey(p.name);
+    if (!byName.has(k)) byName.set(k, p);
+  }
   const out = new Map();
   incoming.forEach((inc, i) => {
-    const p = persons.find((x) => typeof x.name === 'string' && sameName(x.name, inc.name));
+    const p = byName.get(nameKey(inc.name));
     if (p) out.set(i, p);
   });
   return out;

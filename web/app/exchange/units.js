@@ -10,8 +10,11 @@ const LENGTH_MM = { mm: 1, cm: 10, in: 25.4, inch: 25.4, zoll: 25.4 };
 // not a person.
 const MAX_VALUE = 10000;
 
+let byKey = null;
 export function measureOf(key) {
-  return S.measures.find((m) => m.key === key);
+  // Looked up for every cell of a large file: a map, made once the library is there.
+  if (!byKey) byKey = new Map(S.measures.map((m) => [m.key, m]));
+  return byKey.get(key);
 }
 
 // `v` in unit `from` converted into the unit of measure `key`, rounded to two decimals as the
@@ -61,7 +64,9 @@ export function readDate(s) {
   if (m) [, y, mo, d] = m;
   else if ((m = /^(\d{1,2})\.(\d{1,2})\.(\d{4})$/.exec(t))) [, d, mo, y] = m;
   else return undefined;
-  const iso = `${y}-${mo.padStart(2, '0')}-${d.padStart(2, '0')}`;
-  const dt = new Date(iso + 'T00:00:00Z');
-  return !Number.isNaN(dt.getTime()) && dt.toISOString().slice(0, 10) === iso ? iso : undefined;
+  const [yy, mm, dd] = [Number(y), Number(mo), Number(d)];
+  const leap = (yy % 4 === 0 && yy % 100 !== 0) || yy % 400 === 0;
+  const days = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][mm - 1];
+  if (!days || dd < 1 || dd > days || yy < 1) return undefined;
+  return `${y}-${mo.padStart(2, '0')}-${d.padStart(2, '0')}`;
 }
