@@ -165,6 +165,18 @@ describe('import with preview', () => {
     } finally { await s.close(); }
   });
 
+  it('fills an empty box and shows the first imported person', async () => {
+    const s = await openPage(browser, { document: { persons: [] } });
+    try {
+      await chooseFile(s.page, 'masse.csv', csv);
+      await dialogShown(s.page, 'Daten importieren');
+      await press(s.page, 'Als neue Personen hinzufügen');
+      await s.page.waitForSelector('#personName');
+      assert.equal(await s.page.textContent('#personName'), 'anna berg');
+      await waitForData(s, (x) => x.persons.length === 2);
+    } finally { await s.close(); }
+  });
+
   it('reads a spreadsheet saved in Windows-1252', async () => {
     const s = await openPage(browser, { document: household() });
     try {

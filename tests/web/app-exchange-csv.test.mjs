@@ -216,4 +216,9 @@ describe('parseCsv', () => {
   it('keeps doubled quotes and separators inside quotes', () => {
     assert.deepEqual(parseCsv('a;"b;""c"""\r\n', ';').records, [{ line: 1, cells: ['a', 'b;"c"'] }]);
   });
+
+  it('takes quotes inside an unquoted cell as they are', () => {
+    assert.deepEqual(parseCsv('<img src="x">;5 1/2"\n;\n', ';').records,
+      [{ line: 1, cells: ['<img src="x">', '5 1/2"'] }, { line: 2, cells: ['', ''] }]);
+  });
 });

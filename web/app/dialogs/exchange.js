@@ -6,7 +6,7 @@ import { changed } from '../core/events.js';
 import { esc, showNum, today } from '../core/format.js';
 import { I18N } from '../core/libs.js';
 import { modal, toast } from '../core/modal.js';
-import { KINDS, data, pageLang } from '../core/state.js';
+import { KINDS, data, pageLang, ui } from '../core/state.js';
 import { flush, markDirty, normalizePerson } from '../document.js';
 import { listRegions, listSettings, selectedPersons } from '../list-rows.js';
 import { saveAs } from '../save-as.js';
@@ -160,6 +160,8 @@ export async function importExchange(kind, text, doc, file) {
   const how = await modal({ title: 'Daten importieren', body: previewBody(got, kind), actions });
   if (how !== 'add' && how !== 'update') return;
   const r = applyImport(data.persons, got.persons, how, { normalizePerson, today });
+  // Into an empty box: show the first person instead of the welcome screen.
+  if (!data.persons.some((p) => p.id === ui.sel)) ui.sel = data.persons[0].id;
   markDirty();
   changed('document');
   toast(`${r.added} neu, ${r.updated} aktualisiert`);

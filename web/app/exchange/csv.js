@@ -117,8 +117,9 @@ export function decodeCsvBytes(bytes) {
 // { cut: true }.
 export function parseCsv(text, sep, limit = Infinity) {
   const esc = sep.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-  // A quoted cell (closed), an unclosed quote, or a plain cell; then what ends it.
-  const cellRe = new RegExp(`(?:"((?:[^"]|"")*)"|(")|([^"${esc}\\r\\n]*))(${esc}|\\r\\n|\\n|\\r|$)`, 'y');
+  // A quoted cell (closed), an unclosed quote, or a plain cell (quotes inside it are its own);
+  // then what ends it.
+  const cellRe = new RegExp(`(?:"((?:[^"]|"")*)"|(")|((?:[^"${esc}\\r\\n][^${esc}\\r\\n]*)?))(${esc}|\\r\\n|\\n|\\r|$)`, 'y');
   const out = [];
   let cells = [];
   let line = 1;
