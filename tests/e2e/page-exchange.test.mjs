@@ -3,7 +3,7 @@
 // saved file, the import's preview and the user's choice, hostile files, English, and axe.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile, readdir } from 'node:fs/promises';
+import { readFile, readdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { launchBrowser, openPage, waitForData, seriousViolations, ANNA, BEN } from './lib/browser.mjs';
 
@@ -208,6 +208,17 @@ describe('import with preview', () => {
       } finally { await s.close(); }
     });
   }
+
+  it('refuses a spreadsheet larger than the JSON import takes, before reading it', async () => {
+    const s = await openPage(browser, { document: household() });
+    try {
+      const path = join(s.prog.dir, 'gross.csv');
+      await writeFile(path, 'Name;Brustumfang (cm)\n' + 'Anna;90\n'.repeat(Math.ceil((20 * 1024 * 1024) / 8)));
+      await s.page.setInputFiles('#importFile', path);
+      assert.equal(await toastText(s.page), 'Datei ist zu groß: höchstens 20 MiB');
+      assert.equal(await s.page.isVisible('#modal'), false);
+    } finally { await s.close(); }
+  });
 
   it('still imports the program\'s own JSON file the old way', async () => {
     const s = await openPage(browser, { document: household() });
