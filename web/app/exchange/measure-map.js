@@ -9,7 +9,8 @@ export const MEASURE_MAP = [
   // key              vit                                fs
   { key: 'koerpergroesse', vit: 'height', fs: 'height' },
   // Ours is taken just below the Adam's apple: the neck's middle, not its base (neck_circ).
-  // FreeSewing's neck is taken where a collar sits, which is the same place.
+  // FreeSewing's neck is taken where a shirt collar sits, which is where ours is taken too
+  // (doubtful: its guide draws the tape somewhat lower, toward the base).
   { key: 'hals', vit: 'neck_mid_circ', fs: 'neck' },
   // Shoulder point to shoulder point across the back in all three.
   { key: 'schulter', vit: 'shoulder_tip_to_shoulder_tip_b', fs: 'shoulderToShoulder' },

@@ -48,7 +48,6 @@ function round4(v) { return Math.round(v * 10000) / 10000; }
 
 // A name usable as a file name on every system: path and reserved characters replaced.
 export function fileNamePart(name) {
-  // eslint-disable-next-line no-control-regex
   const t = String(name || '').replace(/[\u0000-\u001f"/\\:*?<>|]+/g, '_').trim().slice(0, 60);
   return t || 'person';
 }

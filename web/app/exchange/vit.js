@@ -25,7 +25,6 @@ export const XML_REFUSED = 'Die Datei enthält eine DTD oder Entitäten und wird
 const XML_ESC = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&apos;' };
 function xmlEsc(s) {
   // Characters XML 1.0 cannot carry at all are dropped.
-  // eslint-disable-next-line no-control-regex
   return String(s).replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f]/g, '').replace(/[&<>"']/g, (c) => XML_ESC[c]);
 }
 
