@@ -1,6 +1,7 @@
 // Measurement files of the pattern-making programs: .vit of Seamly2D and Valentina and FreeSewing's
 // measurement sets. Round trips, files as those programs write them (fixtures after their
-// published schema and examples), hostile XML, and the mapping table itself.
+// published schema and examples), hostile XML, the mapping table itself, taking persons into the
+// document, and which import a chosen file goes to.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -11,6 +12,7 @@ import { isFreeSewing, readFreeSewing, writeFreeSewing } from '../../web/app/exc
 import { MEASURE_MAP } from '../../web/app/exchange/measure-map.js';
 import { applyImport } from '../../web/app/exchange/merge.js';
 import { normalizePerson } from '../../web/app/document.js';
+import { exchangeKind } from '../../web/app/dialogs/exchange.js';
 
 const fixture = (name) => readFileSync(repoPath('tests/web/fixtures/exchange/' + name), 'utf8');
 
@@ -176,4 +178,22 @@ describe('taking persons into the document', () => {
     assert.equal(persons[1].name, ' anna berg ');
     assert.equal(persons[1].kind, 'herren');
   });
+});
+
+describe('which import a chosen file takes', () => {
+  const cases = [
+    // file name, text, parsed JSON (undefined: not JSON), route
+    ['masse.csv', 'Name;Brust\n', undefined, 'csv'],
+    ['MASSE.CSV', '{"persons":[]}', { persons: [] }, 'csv'],          // the name decides first
+    ['tabelle.txt', 'Name\tBrust\n', undefined, 'csv'],
+    ['anna.vit', '<?xml version="1.0"?><vit/>', undefined, 'vit'],
+    ['ohne-endung', '\uFEFF  <vit></vit>', undefined, 'vit'],          // XML by its content
+    ['set.json', '{"measies":{"chest":900}}', { measies: { chest: 900 } }, 'fs'],
+    ['daten.json', '{"persons":[]}', { persons: [] }, undefined],      // our own file
+    ['kaputt.json', '{"persons":', undefined, undefined],              // reported by the JSON import
+    ['liste', 'Name,Brust\nAnna,90\n', undefined, 'csv'],
+  ];
+  for (const [name, text, doc, want] of cases) {
+    it(`${name} → ${want ?? 'the JSON import'}`, () => assert.equal(exchangeKind(name, text, doc), want));
+  }
 });
