@@ -312,6 +312,31 @@
       },
     },
     {
+      id: 'austausch',
+      icon: '🔄',
+      title: { de: 'Daten austauschen', en: 'Exchanging data' },
+      body: {
+        de: `<p>Maße lassen sich mit Tabellenkalkulationen und freien Schnittprogrammen austauschen.</p>
+<ul>
+<li><b>Tabelle (CSV):</b> Auf der Seite „Liste &amp; Druck“ speichert „⇩ Tabelle (CSV)“ die gewählten Personen als Tabelle: eine Zeile je Person, eine Spalte je Maß (mit Einheit in der Überschrift) und sein Messdatum, je gespeicherter Größe und je gewählter Umrechnung. Auf Deutsch mit Semikolon und Dezimalkomma, so öffnet LibreOffice oder Excel sie ohne Rückfrage; auf Englisch mit Komma und Dezimalpunkt.</li>
+<li><b>Schnittprogramme:</b> „✂ Für Schnittprogramme“ speichert die Maße einer Person als Maßdatei (<code>.vit</code>) für Seamly2D und Valentina oder als Maßsatz für FreeSewing (JSON, in Millimetern). Übertragen werden nur Maße, die dort genauso genommen werden; Gewicht, Ringfinger und der rechte Fuß bleiben hier.</li>
+<li><b>Einlesen:</b> Der Import-Knopf unten in der Seitenleiste nimmt auch CSV-, <code>.vit</code>- und FreeSewing-Dateien. Trennzeichen und Dezimalzeichen werden erkannt, Spalten an ihren deutschen oder englischen Namen, Werte in cm, mm oder Zoll umgerechnet. Eine Vorschau zeigt vorher, was übernommen wird und welche Spalten nicht erkannt wurden.</li>
+<li><b>Hinzufügen oder aktualisieren:</b> „Als neue Personen hinzufügen“ legt jede Zeile neu an; „Gleichnamige aktualisieren“ trägt die Maße bei der Person gleichen Namens ein (der alte Wert bleibt im Verlauf) und legt nur Unbekannte neu an.</li>
+<li><b>Fehlerhafte Zeilen</b> werden mit ihrer Zeilennummer genannt und ganz übersprungen, nie halb übernommen.</li>
+<li><b>Sicherheit:</b> Zellen, die eine Tabellenkalkulation als Formel ausführen würde (beginnend mit =, +, -, @), werden als Text geschrieben. XML-Dateien mit DTD oder Entitäten werden nicht gelesen.</li>
+</ul>`,
+        en: `<p>Measurements can be exchanged with spreadsheets and free pattern-making programs.</p>
+<ul>
+<li><b>Table (CSV):</b> on the “List &amp; print” page, “⇩ Table (CSV)” saves the chosen people as a table: one row per person, one column per measurement (with its unit in the heading) and its date, per stored size and per chosen conversion. In English with commas and a decimal point; in German with semicolons and a decimal comma, as German spreadsheets expect.</li>
+<li><b>Pattern programs:</b> “✂ For pattern programs” saves one person's measurements as a measurement file (<code>.vit</code>) for Seamly2D and Valentina or as a FreeSewing measurement set (JSON, in millimetres). Only measurements taken the same way there are carried over; weight, ring finger and the right foot stay here.</li>
+<li><b>Reading in:</b> the import button at the foot of the sidebar also takes CSV, <code>.vit</code> and FreeSewing files. Separator and decimal mark are detected, columns recognised by their German or English names, values converted from cm, mm or inches. A preview shows first what will be taken and which columns were not recognised.</li>
+<li><b>Add or update:</b> “Add as new people” creates every row anew; “Update same names” enters the measurements at the person of the same name (the old value stays in the history) and only creates those not yet there.</li>
+<li><b>Faulty rows</b> are named with their line number and skipped whole, never half taken.</li>
+<li><b>Safety:</b> cells a spreadsheet would run as a formula (beginning with =, +, -, @) are written as text. XML files with a DTD or entities are not read.</li>
+</ul>`,
+      },
+    },
+    {
       id: 'faq',
       icon: '❔',
       title: { de: 'Häufige Fragen', en: 'FAQ' },

@@ -686,6 +686,34 @@
     'Keine Fadenschachtel-Datei': 'Not a Fadenschachtel file',
     'Datei ist zu groß: höchstens 20 MiB': 'The file is too large: at most 20 MiB',
     'Datei konnte nicht gelesen werden': 'The file could not be read',
+
+    // Spreadsheets and pattern-making programs (list page export, import preview)
+    'Tabelle (CSV)': 'Table (CSV)',
+    'Die Liste als Tabelle für Tabellenkalkulationen speichern': 'Save the list as a table for spreadsheets',
+    'Für Schnittprogramme': 'For pattern programs',
+    'Maße einer Person für Seamly2D, Valentina oder FreeSewing speichern': 'Save one person’s measurements for Seamly2D, Valentina or FreeSewing',
+    'Für Schnittprogramme exportieren': 'Export for pattern-making programs',
+    'Person': 'Person',
+    'Format': 'Format',
+    'Seamly2D / Valentina (.vit)': 'Seamly2D / Valentina (.vit)',
+    'FreeSewing (JSON)': 'FreeSewing (JSON)',
+    'Übertragen werden nur Maße, die dort genauso gemessen werden.': 'Only measurements taken the same way there are carried over.',
+    'Weitere Größe': 'Other size',
+    'Maße': 'Measurements',
+    'In der Schachtel': 'In the box',
+    'gleichnamig vorhanden': 'same name exists',
+    'Nichts zu übernehmen.': 'Nothing to take over.',
+    'Als neue Personen hinzufügen oder gleichnamige Personen aktualisieren?': 'Add them as new people or update the people of the same name?',
+    'Gleichnamige aktualisieren': 'Update same names',
+    'Als neue Personen hinzufügen': 'Add as new people',
+    'Die Datei enthält eine DTD oder Entitäten und wird aus Sicherheitsgründen nicht gelesen.':
+      'The file contains a DTD or entities and is not read, for safety.',
+    'Keine Maßdatei eines Schnittprogramms (.vit)': 'Not a measurement file of a pattern-making program (.vit)',
+    'Keine Maßdatei von FreeSewing': 'Not a FreeSewing measurement file',
+    'Die Datei ist leer': 'The file is empty',
+    'Keine Spalte „Name“ gefunden': 'No column “Name” found',
+    'kein Name': 'no name',
+    'mehr Zellen als Überschriften': 'more cells than headings',
     'Sprache': 'Language',
     'Design': 'Theme',
     'Wie das System': 'Like the system',
@@ -776,6 +804,15 @@
 
   var rules = [
     // Counts and dates
+    // (the import preview's counts before the general count rules)
+    [/^(\d+) (Personen|Person), (\d+) (Maße|Maß)$/, function (m, n, p, k) {
+      return plural(n, 'person', 'people') + ', ' + plural(k, 'measurement', 'measurements');
+    }],
+    [/^(\d+) (Spalten|Spalte) nicht erkannt:$/, function (m, n) { return plural(n, 'column', 'columns') + ' not recognised:'; }],
+    [/^(\d+) (Maße|Maß) nicht übernommen:$/, function (m, n) { return plural(n, 'measurement', 'measurements') + ' not carried over:'; }],
+    [/^(\d+) (Zeilen werden|Zeile wird) übersprungen:$/, function (m, n) { return plural(n, 'line', 'lines') + ' skipped:'; }],
+    [/^… und (\d+) weitere$/, '… and $1 more'],
+    [/^(\d+) neu, (\d+) aktualisiert$/, '$1 new, $2 updated'],
     [/^(\d+) (Personen|Person)$/, function (m, n) { return plural(n, 'person', 'people'); }],
     [/^(\d+) Person\(en\) importiert$/, '$1 person(s) imported'],
     [/^Stand (\d[^·]*)$/, 'As of $1'],
@@ -976,6 +1013,15 @@
 
     // ---- Export, import, settings, about and quitting ------------------------------------------
     [/^Exportiert: (.+)$/, 'Exported: $1'],
+    [/^Zeile (\d+): ([\s\S]+)$/, function (m, n, why) {
+      var x = this.lookup(why);
+      return 'Line ' + n + ': ' + (x == null ? why : x);
+    }],
+    [/^„([\s\S]*)“ ist kein gültiger Wert für „([\s\S]+)“$/, '“$1” is not a valid value for “$2”'],
+    [/^Ein Anführungszeichen wird nicht geschlossen \(ab Zeile (\d+)\)$/, 'A quotation mark is not closed (from line $1)'],
+    [/^Zu viele Spalten: höchstens (\d+)$/, 'Too many columns: at most $1'],
+    [/^Zu viele Zeilen: höchstens (\d+)$/, 'Too many lines: at most $1'],
+    [/^Unbekannte Einheit „([\s\S]*)“$/, 'Unknown unit “$1”'],
     [/^Version (\S+)$/, 'Version $1'],
     [/^Build (.+)$/, 'Build $1'],
     [/^(\d+) Maße$/, '$1 measurements'],

@@ -38,7 +38,7 @@ describe('help in the real window', { skip: !haveDriver && 'webkit2gtk-driver is
 
       await w.type(await w.css('#helpSearch'), 'Pariser');
       const left = await w.waitFor('the filtered topics', `const s = [...document.querySelectorAll('.help-topic')].filter((e) => !e.hidden).map((e) => e.dataset.topic);
-        return s.length < 13 && s;`);
+        return s.length < 14 && s;`);
       assert.deepEqual(left, ['faq']);
       await w.type(await w.css('#helpSearch'), 'xyz');
       const none = await w.waitFor('no matches', `const n = document.querySelector('#helpNone');

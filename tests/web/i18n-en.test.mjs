@@ -26,6 +26,13 @@ describe('texts that carry values', () => {
     ['Stand 09/03/2024 · 2 Personen', 'As of 09/03/2024 · 2 people'],
     ['noch 14:07 Min.', '14:07 min left'],
     ['4 Person(en) importiert', '4 person(s) imported'],
+    ['3 Personen, 41 Maße', '3 people, 41 measurements'],
+    ['1 Person, 1 Maß', '1 person, 1 measurement'],
+    ['2 Spalten nicht erkannt:', '2 columns not recognised:'],
+    ['1 Maß nicht übernommen:', '1 measurement not carried over:'],
+    ['Zeile 4: „zwei“ ist kein gültiger Wert für „Brustumfang (cm)“', 'Line 4: “zwei” is not a valid value for “Brustumfang (cm)”'],
+    ['Zeile 7: kein Name', 'Line 7: no name'],
+    ['2 neu, 1 aktualisiert', '2 new, 1 updated'],
     ['Gespeichert 14:05', 'Saved 14:05'],
     ['  Bereit  ', '  Ready  '],
     ['Zuletzt gemessen: 15/01/2024', 'Last measured: 15/01/2024'],
@@ -178,7 +185,9 @@ describe('the entries', () => {
     // English walk knows them as translated.
     assert.deepEqual(same, ['(optional)', 'Android:', 'Band (DE)', 'Cup', 'Cup (DE)', 'DE / AT / NL', 'DE / EU / AT',
       'DE / IT', 'EU / DE', 'FR / BE / ES', 'FR / IT / ES / CH', 'Fadenschachtel', 'IT / FR', 'International', 'Int.',
-      'Jeans', 'Name', 'Ring', 'Shop', 'Shops', 'Sport', 'UK / AUS', 'US / CA', 'iPhone:', 'optional', '👤 Person'].sort());
+      'Jeans', 'Name', 'Ring', 'Shop', 'Shops', 'Sport', 'UK / AUS', 'US / CA', 'iPhone:', 'optional', '👤 Person',
+      // format and program names of the exchange with pattern-making programs
+      'Format', 'FreeSewing (JSON)', 'Person', 'Seamly2D / Valentina (.vit)'].sort());
   });
 
   it('leave no umlaut or ß in the English texts', () => {

@@ -8,6 +8,7 @@ import { data, ui } from '../core/state.js';
 import { flush, markDirty, normalizePerson } from '../document.js';
 import { saveAs } from '../save-as.js';
 import { keepBeforeImport } from './backups.js';
+import { exchangeKind, importExchange } from './exchange.js';
 
 // The host refuses a document larger than this (host/page_api.h), so a larger import could never
 // be saved; it is refused before the file is read.
@@ -48,6 +49,11 @@ export async function importData(file) {
     toast('Datei konnte nicht gelesen werden');
     return;
   }
+  // Spreadsheets and measurement files of pattern-making programs have an import of their own.
+  let parsed;
+  try { parsed = JSON.parse(text); } catch (e) { parsed = undefined; }
+  const kind = exchangeKind(file.name, text, parsed);
+  if (kind) { await importExchange(kind, text, parsed, file); return; }
   const got = importPersons(text);
   if (got.error) { toast(got.error); return; }
   const incoming = got.persons;

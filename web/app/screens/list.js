@@ -10,6 +10,7 @@ import { avatar } from '../core/markup.js';
 import { lastUpdate } from '../core/person.js';
 import { KINDS, data } from '../core/state.js';
 import { markDirty } from '../document.js';
+import { exportCsv, exportPattern } from '../dialogs/exchange.js';
 import { LIST_MODES, LIST_REGIONS, LIST_SECTIONS, escLines, hasNotes, listRegions, listRows, listSettings, sectionsOn, selectedIds, selectedPersons, sizeApplies } from '../list-rows.js';
 import { brandsCard } from '../parts/brands.js';
 import { growthChartHtml } from '../parts/growth.js';
@@ -222,6 +223,8 @@ function renderListPage() {
     <header class="list-head">
       <div><h1>Größenliste</h1><p class="list-stand"><span>${n} ${n === 1 ? 'Person' : 'Personen'}</span><span> · Stand ${esc(fmtDate(today()))}</span></p></div>
       <div class="list-btns no-print">
+        <button type="button" class="btn" data-act="list-csv" title="Die Liste als Tabelle für Tabellenkalkulationen speichern"${n ? '' : ' disabled'}>⇩ Tabelle (CSV)</button>
+        <button type="button" class="btn" data-act="list-pattern" title="Maße einer Person für Seamly2D, Valentina oder FreeSewing speichern"${n ? '' : ' disabled'}>✂ Für Schnittprogramme</button>
         <button type="button" class="btn" data-act="list-phone" title="Per QR-Code im WLAN, über Teilen oder als Datei aufs Handy"${n ? '' : ' disabled'}>📱 Aufs Handy</button>
         <button type="button" class="btn btn-primary" data-act="list-print">🖨 ${PRINT_LABEL[L.mode] || 'Liste drucken'}</button>
       </div>
@@ -275,5 +278,7 @@ export const screen = {
       if (LIST_MODES.some((m) => m.id === el.dataset.mode)) L.mode = el.dataset.mode;
     }),
     'list-print': () => { window.print(); },
+    'list-csv': () => { exportCsv(); },
+    'list-pattern': () => { exportPattern(); },
   },
 };
