@@ -156,13 +156,15 @@ describe('taking persons into the document', () => {
 
   it('updates the person of the same name: history kept, dates set, other members untouched', () => {
     const persons = household();
+    const purchases = structuredClone(persons[0].purchases);
     assert.deepEqual(applyImport(persons, incoming(), 'update', env), { added: 1, updated: 1 });
     const [a, b] = persons;
     assert.equal(a.kind, 'damen');
     assert.deepEqual(a.measures, { brust: 92.5, taille: 70, kopf: 56 });
     assert.deepEqual(a.measuredAt, { brust: '2025-06-01', kopf: '2025-02-03' });
     assert.deepEqual(a.history, [{ key: 'brust', value: 90, date: '2024-01-01' }]);
-    assert.deepEqual(a.purchases, [{ shop: 'x' }]);
+    assert.deepEqual(a.purchases, purchases);
+    assert.equal(a.purchases[0].shop, 'x');
     assert.equal(a.fav, true);
     assert.deepEqual(a.sizes.extra, [{ label: 'Gürtel', value: '85' }]);
     assert.equal(b.name, 'Ben');
