@@ -279,3 +279,43 @@ describe('measuring help', () => {
     });
   }
 });
+
+describe('the head of the help column', () => {
+  // The boxes of the switch's and the views' buttons, and of the column's inner width.
+  const read = (page) => page.evaluate(() => {
+    const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, h: r.height }; };
+    const side = document.querySelector('.m-side');
+    const cs = getComputedStyle(side);
+    const inner = { left: box(side).left + parseFloat(cs.paddingLeft), right: box(side).right - parseFloat(cs.paddingRight) };
+    const line = (b) => parseFloat(getComputedStyle(b).lineHeight) || 20;
+    return {
+      inner,
+      modes: [...document.querySelectorAll('[data-act="helper-mode"]')].map((b) => ({ ...box(b), lines: Math.round((b.clientHeight - parseFloat(getComputedStyle(b).paddingTop) - parseFloat(getComputedStyle(b).paddingBottom)) / line(b)) })),
+      views: [...document.querySelectorAll('[data-act="mq-view"]')].map(box),
+    };
+  });
+
+  it('keeps "Person" and "Kleidung" on one line each, with the views beside the switch', async () => {
+    const s = await openMeasures({ persons: [P('w', 'damen', { measures: { brust: 92 } })] });
+    try {
+      const { page } = s;
+      await page.waitForSelector('[data-act="mq-view"]');
+      // [window width, rows of view buttons]
+      for (const [width, rows] of [[1280, 2], [1600, 2], [900, 1]]) {
+        await page.setViewportSize({ width, height: 900 });
+        await page.waitForFunction(() => document.querySelector('.m-side').getBoundingClientRect().width > 0);
+        const g = await read(page);
+        const at = `${width} px`;
+        assert.deepEqual(g.modes.map((b) => b.lines), [1, 1], `${at}: the switch's words each on one line`);
+        assert.ok(Math.abs(g.modes[0].h - g.modes[1].h) < 1, `${at}: both switch buttons equally high`);
+        const switchRight = Math.max(...g.modes.map((b) => b.right));
+        for (const v of g.views) {
+          assert.ok(v.left >= switchRight, `${at}: a view button left of the switch's end (${v.left} < ${switchRight})`);
+          assert.ok(v.top < g.modes[0].bottom && v.bottom > g.modes[0].top - 40, `${at}: a view button not beside the switch`);
+          assert.ok(v.right <= g.inner.right + 0.5, `${at}: a view button past the column (${v.right} > ${g.inner.right})`);
+        }
+        assert.equal(new Set(g.views.map((v) => Math.round(v.top))).size, rows, `${at}: rows of view buttons`);
+      }
+    } finally { await s.close(); }
+  });
+});
