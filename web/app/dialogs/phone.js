@@ -28,7 +28,8 @@ const SHARE_TOKEN = /^[0-9a-f]{32}$/;
 const MOBILE_CSS = [
   ':root{color-scheme:light dark;--bg:#f3efe8;--card:#fffdf9;--ink:#1f1c18;--muted:#6a655c;--line:#e3dcd0;--klein:#9e5100;--gross:#2a64b0}',
   '@media (prefers-color-scheme:dark){:root{--bg:#161513;--card:#22201d;--ink:#efeae2;--muted:#9a9389;--line:#34312c;--klein:#d3924d;--gross:#7ea4d6}}',
-  'body{margin:0;padding:14px;font:15px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;background:var(--bg);color:var(--ink)}',
+  // A long word (a name, a shop) breaks rather than widening the page past the phone's screen.
+  'body{margin:0;padding:14px;font:15px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;background:var(--bg);color:var(--ink);overflow-wrap:anywhere}',
   'h1{font-size:22px;margin:0 0 2px}',
   '.stand{color:var(--muted);font-size:13px;margin:0 0 12px}',
   '.p,.save{background:var(--card);border:1px solid var(--line);border-radius:14px;padding:14px;margin:0 0 12px}',
