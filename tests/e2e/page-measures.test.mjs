@@ -319,3 +319,30 @@ describe('the head of the help column', () => {
     } finally { await s.close(); }
   });
 });
+
+describe('the cards in a wide window', () => {
+  it('stand in two columns in their order from 1500 px, the left column first, and in one below', async () => {
+    const all = {};
+    for (const m of ['koerpergroesse', 'gewicht', 'hals', 'brust', 'taille', 'huefte', 'innenbein', 'fussLinks', 'kopf']) all[m] = 50;
+    const s = await openMeasures({ persons: [P('w', 'damen', { measures: all })] });
+    try {
+      const { page } = s;
+      for (const [width, columns] of [[1600, 2], [1280, 1]]) {
+        await page.setViewportSize({ width, height: 900 });
+        const cards = await page.$$eval('.m-group', (cs) => cs.map((c) => {
+          const r = c.getBoundingClientRect();
+          return { name: c.querySelector('h2').textContent, left: Math.round(r.left), top: r.top, bottom: r.bottom };
+        }));
+        const lefts = [...new Set(cards.map((c) => c.left))].sort((a, b) => a - b);
+        assert.equal(lefts.length, columns, `${width} px: columns`);
+        // Read column by column, the cards keep the catalogue's order of groups.
+        const read = lefts.flatMap((l) => cards.filter((c) => c.left === l));
+        assert.deepEqual(read.map((c) => c.name), cards.map((c) => c.name), `${width} px: order`);
+        for (const l of lefts) {
+          const col = cards.filter((c) => c.left === l);
+          col.forEach((c, i) => { if (i) assert.ok(c.top >= col[i - 1].bottom, `${width} px: ${c.name} overlaps`); });
+        }
+      }
+    } finally { await s.close(); }
+  });
+});
