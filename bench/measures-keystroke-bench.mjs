@@ -7,6 +7,8 @@
 //   node bench/measures-keystroke-bench.mjs [runs] [other-mannequin.js]
 // With a second script the page is also run with that mannequin script in place of the
 // program's own, the runs of both interleaved.
+// Two builds of the program are compared by running this in turn with FS_PROGRAM naming each
+// executable (the page's own code is carried inside it).
 import { readFile } from 'node:fs/promises';
 import { launchBrowser, openPage } from '../tests/e2e/lib/browser.mjs';
 

@@ -815,6 +815,12 @@
     [/^(\d+) neu, (\d+) aktualisiert$/, '$1 new, $2 updated'],
     [/^(\d+) (Personen|Person)$/, function (m, n) { return plural(n, 'person', 'people'); }],
     [/^(\d+) Person\(en\) importiert$/, '$1 person(s) imported'],
+    [/^(\d+) (Maße|Maß)$/, function (m, n) { return plural(n, 'measurement', 'measurements'); }],
+    [/^(\d+) (Größen|Größe)$/, function (m, n) { return plural(n, 'size', 'sizes'); }],
+    // The stale banner's tail after the first four, a piece of its own with its comma.
+    [/^\+(\d+) weitere$/, '+$1 more'],
+    // Before the rule for a number and its unit, which would take "2" for a size.
+    [/^(\d+) von (\d+) Werten übernommen$/, '$1 of $2 values applied'],
     [/^Stand (\d[^·]*)$/, 'As of $1'],
     [/^noch (\d+:\d+) Min\.$/, '$1 min left'],
     [/^Gespeichert (\d{1,2}:\d{2})$/, 'Saved $1'],
@@ -937,7 +943,6 @@
     [/^Größe (.+) wird knapp – nächste Größe (.+)\.$/, 'Size $1 is getting tight – next size $2.'],
     [/^Größe (.+) wird knapp – größere Größe\.$/, 'Size $1 is getting tight – a larger size.'],
     [/^(.+) übernommen$/, function (m, what) { var x = this.lookup(what); return x == null ? null : x + ' applied'; }],
-    [/^(\d+) von (\d+) Werten übernommen$/, '$1 of $2 values applied'],
     [/^⚠ Ungewöhnlicher Wert \(üblich (.+)\)\.$/, '⚠ Unusual value (usually $1).'],
     [/^Oberteil (\d+)$/, 'Top $1'],
     [/^Hose (\d+)$/, 'Trousers $1'],

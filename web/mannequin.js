@@ -243,7 +243,8 @@
     });
   }
 
-  function Body(kind, measures) {
+  // `prev`, a body of the same kind, lends its grids of the parts the girths do not shape.
+  function Body(kind, measures, prev) {
     var m = measures || {};
     this.kind = kind === 'herren' || kind === 'kinder' ? kind : 'damen';
     var table = TORSO[this.kind];
@@ -276,7 +277,7 @@
       };
     });
     this.feet = [1, -1].map(function (s) { return smooth(footControls(s, big), 3); });
-    this.build();
+    this.build(prev && prev.kind === this.kind ? prev : null);
   }
 
   // ---- Joins -----------------------------------------------------------------------------
@@ -424,7 +425,7 @@
   // Grids for the mesh are built with the body; the polygons only when the flat drawing
   // first asks for them, since the WebGL view never needs them. The parts that follow the
   // girths come first: the torso and the legs, whose tops follow the torso (`remeshFitted`).
-  Body.prototype.build = function () {
+  Body.prototype.build = function (prev) {
     var grids = this.grids = [], h = this.head, big = this.big, torso = this.torso, raw = this.fittedRings, self = this;
     // Legs sampled densely at the top too, where the torso's fold meets them.
     var legs = [1, -1].map(function (s) { return smooth(legControls(s, big, true), function (i) { return i < 2 ? 8 : 3; }); });
@@ -443,6 +444,12 @@
     // torso's surface, and with back faces culled an open end would show a hole.
     legs.forEach(function (l) { grids.push(grid(l, 36, true, true, 1, tuck(torso))); });
     this.fitted = 3;
+    this.surface = null;
+    // The rest depends on the kind alone: a new body of the same kind takes it over.
+    if (prev) {
+      for (var k = this.fitted; k < prev.grids.length; k++) grids.push(prev.grids[k]);
+      return;
+    }
     grids.push(grid(this.neck, 24, false, false, 1));
     grids.push(grid(ellipsoid(h.c, h.rx, h.ry, h.rz, UP, 18), 28, false, false, 1));
     // The heel's tip ends where the foot tape starts, the toe's where it ends.
@@ -1330,7 +1337,7 @@
     if (sig === this.sig) return;
     this.sig = sig;
     var before = this.body;
-    this.body = new Body(kind, m);
+    this.body = new Body(kind, m, before);
     if (this.G && this.mesh && before && before.kind === this.body.kind) {
       uploadHead(this.G, this.mesh, remeshFitted(this.body, this.mesh));
     } else if (this.G) {

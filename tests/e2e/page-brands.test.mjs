@@ -413,3 +413,42 @@ describe('accessibility', () => {
     });
   }
 });
+
+describe('entry rows', () => {
+  // The boxes of an entry row's fields and button, in order.
+  const boxes = (page, row) => page.$$eval(`${row} > .field, ${row} > button`, (els) => els.map((e) => {
+    const r = e.getBoundingClientRect();
+    return { left: Math.round(r.left), bottom: Math.round(r.bottom), right: Math.round(r.right) };
+  }));
+  // Boxes grouped into lines by their bottom edge (a field's label stands above its input).
+  const lines = (bs) => {
+    const out = [];
+    for (const b of bs) {
+      const line = out.find((l) => Math.abs(l[0].bottom - b.bottom) < 4);
+      if (line) line.push(b); else out.push([b]);
+    }
+    return out;
+  };
+
+  it('puts the brand and the shop row on one line in a wide window and in two columns up to 980 px', async () => {
+    const s = await openPage(browser, { document: { persons: [P('a', 'damen', { oberteil: 38 })] } });
+    try {
+      const { page } = s;
+      await page.click('#tab-brands');
+      for (const [width, perLine] of [[1280, [6, 4]], [900, [2, 2]]]) {
+        await page.setViewportSize({ width, height: 900 });
+        for (const [row, n] of [['.brand-entry', perLine[0]], ['.shop-entry', perLine[1]]]) {
+          const where = `${row} at ${width} px`;
+          const bs = await boxes(page, row);
+          const ls = lines(bs);
+          assert.deepEqual(ls.map((l) => l.length), Array(bs.length / n).fill(n), where);
+          // The columns line up from line to line, and no box overlaps its neighbour.
+          for (const l of ls) {
+            l.forEach((b, i) => { if (i) assert.ok(b.left >= l[i - 1].right, `${where}: box ${i} overlaps`); });
+            assert.deepEqual(l.map((b) => b.left), ls[0].slice(0, l.length).map((b) => b.left), where);
+          }
+        }
+      }
+    } finally { await s.close(); }
+  });
+});

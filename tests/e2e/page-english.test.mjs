@@ -25,7 +25,8 @@ const PERSONS = [
       brust: 90, fussLinks: 24.5, koerpergroesse: 160, taille: 74, huefte: 100, unterbrust: 75, hals: 35, armlaenge: 60,
       innenbein: 76, fussBreite: 9.5, kopf: 56, hand: 19, ringfinger: 54, schulter: 40,
     },
-    measuredAt: { brust: '2020-01-05', fussLinks: '2020-01-05' }, // old: marked for measuring again
+    // Old: marked for measuring again; five, so that the stale banner ends with its "+1" piece.
+    measuredAt: { brust: '2020-01-05', fussLinks: '2020-01-05', taille: '2020-01-05', huefte: '2020-01-05', hals: '2020-01-05' },
     brands: [{ id: 'b1', brand: 'Acme', category: 'Jeans', size: '', offset: 1, fit: 'klein', note: '' }],
     shops: [{ id: 's1', name: 'Acme', url: 'https://acme.example/', note: '' }],
     // Two purchases that agree: the fit log's proposal, evidence and household line are drawn.

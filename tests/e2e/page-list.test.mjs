@@ -158,7 +158,8 @@ describe('the table', () => {
         // "UK / US (Brust in Zoll)" loses its bracket; "UK / AUS" and "US / CA" match as whole words.
         'Oberteile | 38 DEUK / AUS 12 · US / CA 8 | 50 DEUK / US 40 | –',
         'Hemd | – | 41 cmUK / US 16 | –',
-        'Schuhe | 39 EUUK 5½ · US Herren 6½ · US Damen 8 | – | –',
+        // A woman's shoe line leaves out the men's US row.
+        'Schuhe | 39 EUUK 5½ · US Damen 8 | – | –',
         'BH | 75B DEUK / AUS 34B · US 34B | – | –',
         'Gürtel | 85 | 95 | –',
         'Mütze | – | L | –',

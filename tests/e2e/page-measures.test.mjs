@@ -279,3 +279,70 @@ describe('measuring help', () => {
     });
   }
 });
+
+describe('the head of the help column', () => {
+  // The boxes of the switch's and the views' buttons, and of the column's inner width.
+  const read = (page) => page.evaluate(() => {
+    const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, h: r.height }; };
+    const side = document.querySelector('.m-side');
+    const cs = getComputedStyle(side);
+    const inner = { left: box(side).left + parseFloat(cs.paddingLeft), right: box(side).right - parseFloat(cs.paddingRight) };
+    const line = (b) => parseFloat(getComputedStyle(b).lineHeight) || 20;
+    return {
+      inner,
+      modes: [...document.querySelectorAll('[data-act="helper-mode"]')].map((b) => ({ ...box(b), lines: Math.round((b.clientHeight - parseFloat(getComputedStyle(b).paddingTop) - parseFloat(getComputedStyle(b).paddingBottom)) / line(b)) })),
+      views: [...document.querySelectorAll('[data-act="mq-view"]')].map(box),
+    };
+  });
+
+  it('keeps "Person" and "Kleidung" on one line each, with the views beside the switch', async () => {
+    const s = await openMeasures({ persons: [P('w', 'damen', { measures: { brust: 92 } })] });
+    try {
+      const { page } = s;
+      await page.waitForSelector('[data-act="mq-view"]');
+      // [window width, rows of view buttons]
+      for (const [width, rows] of [[1280, 2], [1600, 2], [900, 1]]) {
+        await page.setViewportSize({ width, height: 900 });
+        await page.waitForFunction(() => document.querySelector('.m-side').getBoundingClientRect().width > 0);
+        const g = await read(page);
+        const at = `${width} px`;
+        assert.deepEqual(g.modes.map((b) => b.lines), [1, 1], `${at}: the switch's words each on one line`);
+        assert.ok(Math.abs(g.modes[0].h - g.modes[1].h) < 1, `${at}: both switch buttons equally high`);
+        const switchRight = Math.max(...g.modes.map((b) => b.right));
+        for (const v of g.views) {
+          assert.ok(v.left >= switchRight, `${at}: a view button left of the switch's end (${v.left} < ${switchRight})`);
+          assert.ok(v.top < g.modes[0].bottom && v.bottom > g.modes[0].top - 40, `${at}: a view button not beside the switch`);
+          assert.ok(v.right <= g.inner.right + 0.5, `${at}: a view button past the column (${v.right} > ${g.inner.right})`);
+        }
+        assert.equal(new Set(g.views.map((v) => Math.round(v.top))).size, rows, `${at}: rows of view buttons`);
+      }
+    } finally { await s.close(); }
+  });
+});
+
+describe('the cards in a wide window', () => {
+  it('stand in two columns in their order from 1500 px, the left column first, and in one below', async () => {
+    const all = {};
+    for (const m of ['koerpergroesse', 'gewicht', 'hals', 'brust', 'taille', 'huefte', 'innenbein', 'fussLinks', 'kopf']) all[m] = 50;
+    const s = await openMeasures({ persons: [P('w', 'damen', { measures: all })] });
+    try {
+      const { page } = s;
+      for (const [width, columns] of [[1600, 2], [1280, 1]]) {
+        await page.setViewportSize({ width, height: 900 });
+        const cards = await page.$$eval('.m-group', (cs) => cs.map((c) => {
+          const r = c.getBoundingClientRect();
+          return { name: c.querySelector('h2').textContent, left: Math.round(r.left), top: r.top, bottom: r.bottom };
+        }));
+        const lefts = [...new Set(cards.map((c) => c.left))].sort((a, b) => a - b);
+        assert.equal(lefts.length, columns, `${width} px: columns`);
+        // Read column by column, the cards keep the catalogue's order of groups.
+        const read = lefts.flatMap((l) => cards.filter((c) => c.left === l));
+        assert.deepEqual(read.map((c) => c.name), cards.map((c) => c.name), `${width} px: order`);
+        for (const l of lefts) {
+          const col = cards.filter((c) => c.left === l);
+          col.forEach((c, i) => { if (i) assert.ok(c.top >= col[i - 1].bottom, `${width} px: ${c.name} overlaps`); });
+        }
+      }
+    } finally { await s.close(); }
+  });
+});

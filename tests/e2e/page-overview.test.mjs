@@ -34,7 +34,7 @@ const persons = [
   P('w38kurz', 'damen', { oberteil: 38, laenge: 'kurz' }),
   P('w30', 'damen', { oberteil: 30 }),
   P('w50', 'damen', { oberteil: 50 }),
-  P('m', 'herren', { oberteil: 50, sakko: 94, anzugHose: 48 }),
+  P('m', 'herren', { oberteil: 50, sakko: 94, anzugHose: 48, schuh: 43 }),
   P('kid', 'kinder', { oberteil: 116, kragen: 30 }),
 ];
 
@@ -50,8 +50,9 @@ describe('size cards', () => {
     ['w38kurz', 'all', 'oberteil', '19', 'Kurzgröße · DE 38', '', [], ['Kurzgröße'], 8],
     ['w38kurz', 'DE', 'oberteil', '38', 'DE', 'DE: 19 Kurzgröße · DE 38', ['DE / AT / NL', 'Kurzgröße'], ['Kurzgröße'], 0],
     ['m', 'US', 'oberteil', '40', 'US', 'DE 50', ['UK / US (Brust in Zoll)'], [], 0],
-    // The first matching row wins: a woman's shoe card shows the men's US size.
-    ['w38', 'US', 'schuh', '6½', 'US', 'DE: 39 EU', ['US Herren', 'US Damen'], [], 0],
+    // A woman's shoe card shows the women's US size and dims the men's row; a man's the reverse.
+    ['w38', 'US', 'schuh', '8', 'US', 'DE: 39 EU', ['US Damen'], [], 0],
+    ['m', 'US', 'schuh', '10', 'US', 'DE: 43 EU', ['US Herren'], [], 0],
     ['w38', 'UK', 'handschuh', '7½', 'Zoll', 'keine UK-Angabe', [], [], 0],
     ['m', 'all', 'anzug', '94 / 48', 'Sakko / Hose', '', [], [], 4],
   ];

@@ -91,8 +91,8 @@ function stripBar(html) {
 }
 
 // What a phone shows: the page fetched from the share port in a phone-sized browser.
-async function onPhone(url, colorScheme = 'light') {
-  const ctx = await browser.newContext({ viewport: { width: 390, height: 844 }, colorScheme });
+async function onPhone(url, colorScheme = 'light', viewport = { width: 390, height: 844 }) {
+  const ctx = await browser.newContext({ viewport, colorScheme });
   const page = await ctx.newPage();
   const outside = [];
   page.on('request', (r) => { if (r.url() !== url) outside.push(r.url()); });
@@ -253,6 +253,38 @@ describe('sending the list to a phone over the home network', () => {
       assert.equal(gone.status, 410);
       assert.match(gone.body, /Link abgelaufen/);
       assert.equal((await request(`http://127.0.0.1:${a.reply.port}/h/${a.reply.token}`)).status, 200, 'the first share still runs');
+    } finally { await s.close(); }
+  });
+});
+
+describe('long words on a small phone', () => {
+  it('wraps a name, a shop, a brand and an extra size of one long word inside the screen', async () => {
+    const WORD = 'Donaudampfschifffahrtsgesellschaftskapitän';
+    const long = {
+      id: 'long', name: WORD, kind: 'damen', color: '#c2552d',
+      sizes: { oberteil: 38, extra: [{ label: WORD, value: WORD }] },
+      brands: [{ id: 'b1', brand: WORD, category: 'Oberteile', size: '', offset: 0, fit: 'normal', note: WORD }],
+      shops: [{ id: 's1', name: WORD, url: 'https://laden.example/', note: '' }],
+    };
+    const s = await openPage(browser, { document: { persons: [long], settings: { list: { sel: ['long'] } } } });
+    try {
+      const { reply } = await openDialog(s.page);
+      const ph = await onPhone(`http://127.0.0.1:${reply.port}/h/${reply.token}`, 'light', { width: 360, height: 740 });
+      try {
+        // Every block open, so that each long word is laid out.
+        await ph.page.$$eval('details', (ds) => ds.forEach((d) => { d.open = true; }));
+        const v = await readPhone(ph.page);
+        assert.equal(v.persons[0].name, WORD);
+        assert.ok(v.persons[0].values.some(([l]) => l === WORD), JSON.stringify(v.persons[0].values));
+        const w = await ph.page.evaluate(() => ({
+          doc: document.documentElement.scrollWidth, view: window.innerWidth,
+          wide: [...document.querySelectorAll('body *')].filter((e) => e.getBoundingClientRect().right > window.innerWidth)
+            .map((e) => e.tagName.toLowerCase() + (e.className ? '.' + e.className : '')),
+        }));
+        assert.deepEqual(w.wide, [], 'elements past the right edge');
+        assert.ok(w.doc <= w.view, `the page is ${w.doc} px wide on a ${w.view} px screen`);
+        await ph.page.screenshot({ path: join(shots, 'phone-page-long-word.png'), fullPage: true });
+      } finally { await ph.ctx.close(); }
     } finally { await s.close(); }
   });
 });

@@ -72,6 +72,19 @@ describe('sizes tab', () => {
     } finally { await s.close(); }
   });
 
+  it('marks the US chip of the person\'s own sex for shoes, not the first US row', async () => {
+    const doc = { persons: [P('w', 'damen', { schuh: 39 }), P('m', 'herren', { schuh: 43 })], settings: { region: 'US' } };
+    const s = await openSizes(doc);
+    try {
+      const { page } = s;
+      for (const [id, want] of [['w', ['US Damen 8']], ['m', ['US Herren 10']]]) {
+        await page.click(`[data-person="${id}"]`);
+        await page.waitForSelector(`[data-person="${id}"][aria-current="true"]`);
+        assert.deepEqual((await chips(page, 'schuh')).filter((c) => c.cls === 'hi').map((c) => c.text), want, id);
+      }
+    } finally { await s.close(); }
+  });
+
   it('offers each kind its own size groups and fields', async () => {
     const doc = { persons: [P('w', 'damen', {}), P('m', 'herren', {}), P('k', 'kinder', {})] };
     const s = await openSizes(doc);

@@ -3,7 +3,7 @@
 import { describe, it, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { plain } from './lib/app.mjs';
-import { SIZE_DEFS, regionMatch, sizeGroupCount } from '../../web/app/size-groups.js';
+import { SIZE_DEFS, personRegionMatch, regionMatch, regionRow, sizeGroupCount } from '../../web/app/size-groups.js';
 import { brandRec } from '../../web/app/parts/brands.js';
 import { computeConv } from '../../web/app/screens/convert.js';
 import { normalizePerson } from '../../web/app/document.js';
@@ -28,6 +28,37 @@ describe('regionMatch', () => {
     ['JPY', 'JP', false],
   ];
   for (const [label, reg, want] of cases) it(`${label} / ${reg}`, () => assert.equal(regionMatch(label, reg), want));
+});
+
+describe('the row of a person in a region', () => {
+  const shoe = [
+    { label: 'EU / DE', value: '39' }, { label: 'UK', value: '5½' },
+    { label: 'US Herren', value: '6½' }, { label: 'US Damen', value: '8' },
+  ];
+  const cases = [
+    // kind, region, row chosen, rows highlighted
+    ['damen', 'US', 'US Damen', ['US Damen']],
+    ['herren', 'US', 'US Herren', ['US Herren']],
+    // A child's kind names no sex: the first row of the region, as for anyone else.
+    ['kinder', 'US', 'US Herren', ['US Herren', 'US Damen']],
+    ['damen', 'UK', 'UK', ['UK']],
+    ['damen', 'JP', undefined, []],
+    ['damen', 'all', undefined, []],
+  ];
+  for (const [kind, reg, row, hi] of cases) {
+    it(`${kind} in ${reg}`, () => {
+      const p = { kind };
+      assert.equal(regionRow(shoe, reg, p)?.label, row);
+      assert.deepEqual(shoe.filter((r) => personRegionMatch(r.label, reg, p)).map((r) => r.label), hi);
+    });
+  }
+
+  it('passes over a row without a value to the next of the region', () => {
+    const rows = [{ label: 'US / CA', value: '–' }, { label: 'US Damen', value: '8' }];
+    assert.equal(regionRow(rows, 'US', { kind: 'damen' }).label, 'US Damen');
+    assert.equal(regionRow([{ label: 'JP', value: '–' }], 'JP', { kind: 'damen' }), undefined);
+    assert.equal(regionRow(undefined, 'JP', { kind: 'damen' }), undefined);
+  });
 });
 
 describe('size groups', () => {

@@ -63,6 +63,14 @@ describe('texts that carry values', () => {
     ['bei 2 Personen eher klein · bei 1 Person normal', 'runs small for 2 people · fits as usual for 1 person'],
     ['bei 1 Person eher groß', 'runs large for 1 person'],
     ['gelernt: fällt ½ Größe groß aus', 'learned: runs ½ size large'],
+    // pieces a screen joins itself: the stale banner's tail, the advisor's partial take-over,
+    // the about dialog's counts
+    [', +2 weitere', ', +2 more'],
+    ['2 von 3 Werten übernommen', '2 of 3 values applied'],
+    ['1 Maß', '1 measurement'],
+    ['12 Maße', '12 measurements'],
+    ['1 Größe', '1 size'],
+    ['5 Größen', '5 sizes'],
     // a user's entry that equals a dictionary text is translated like any other
     ['Neue Person', 'New person'],
   ];

@@ -293,6 +293,23 @@ describe('surface and mesh', () => {
     }
   });
 
+  it('takes over the unfitted parts of a body of the same kind, never of another kind', () => {
+    // A new body on every keystroke builds only what the girths shape; the rest must be what a
+    // body built from nothing holds.
+    const m = { brust: 125, taille: 110, huefte: 130, unterbrust: 100 };
+    for (const kind of ['damen', 'herren', 'kinder']) {
+      for (const prevKind of ['damen', 'herren', 'kinder']) {
+        const prev = new Body(prevKind, { brust: 80 });
+        const b = new Body(kind, m, prev), fresh = new Body(kind, m);
+        assert.equal(b.grids.length, fresh.grids.length, `${kind} after ${prevKind}`);
+        b.grids.forEach((g, i) => assert.deepEqual(g, fresh.grids[i], `${kind} after ${prevKind}: grid ${i}`));
+        assert.equal(b.grids[b.fitted] === prev.grids[b.fitted], kind === prevKind, `${kind} after ${prevKind}: shared`);
+        const mb = b.mesh(), mf = fresh.mesh();
+        assert.ok(Buffer.from(mb.positions.buffer).equals(Buffer.from(mf.positions.buffer)), `${kind} after ${prevKind}: mesh`);
+      }
+    }
+  });
+
   it('gives cap fans one flat normal along the tube', () => {
     // The torso's bottom cap is the first cap in the mesh after the torso's cells.
     const m = b.mesh(), g = b.grids[0], cells = (g.pts.length - 1) * g.seg * 6;

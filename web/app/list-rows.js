@@ -15,7 +15,7 @@ import { data } from './core/state.js';
 import { brandRec, deCollator, offsetText } from './parts/brands.js';
 import { brandKey, fitOfPurchase, lastPurchases, learnOffset } from './fit-log.js';
 import { cleanUrl, shopHost } from './parts/shops.js';
-import { REGIONS, SIZE_DEFS, isSet, regionMatch } from './size-groups.js';
+import { REGIONS, SIZE_DEFS, isSet, personRegionMatch } from './size-groups.js';
 
 // ---- settings and choice -----------------------------------------------------------------------
 
@@ -101,7 +101,7 @@ function plainLabel(label) {
 function listConv(def, p, regions) {
   const rows = def.conv(p.sizes, p) || [];
   return rows
-    .filter((r) => r.value !== '–' && regions.some((g) => regionMatch(r.label, g)))
+    .filter((r) => r.value !== '–' && regions.some((g) => personRegionMatch(r.label, g, p)))
     .map((r) => `${esc(plainLabel(r.label))} <b>${esc(r.value)}</b>`)
     .join(' · ');
 }

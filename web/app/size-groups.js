@@ -38,6 +38,24 @@ export function regionMatch(label, reg) {
   return false;
 }
 
+// A row meant for the other sex ("US Herren" for a woman) is never the person's size in a region,
+// though its region matches: the cards name only the region, so it would read as hers.
+function otherSex(label, p) {
+  const other = p && p.kind === 'damen' ? 'Herren' : p && p.kind === 'herren' ? 'Damen' : '';
+  return other !== '' && String(label).includes(other);
+}
+
+// Whether the row is the person's own in the region (what the screens highlight).
+export function personRegionMatch(label, reg, p) {
+  return regionMatch(label, reg) && !otherSex(label, p);
+}
+
+// The row that gives the person's size in the region: the first of the person's own rows there
+// that has a value, or undefined.
+export function regionRow(rows, reg, p) {
+  return (rows || []).find((x) => x.value !== '–' && personRegionMatch(x.label, reg, p));
+}
+
 export function regionChips() {
   const reg = region();
   return REGIONS.map((r) =>

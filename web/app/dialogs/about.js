@@ -17,6 +17,9 @@ function householdCounts() {
   return { persons: data.persons.length, measures, sizes };
 }
 
+// Each count a text of its own, so that the translation does not read the line as one size.
+const count = (n, one, many) => `<span>${n} ${n === 1 ? one : many}</span>`;
+
 function renderAbout(info) {
   const n = householdCounts();
   const version = typeof info.version === 'string' && info.version ? info.version : '?';
@@ -34,7 +37,7 @@ function renderAbout(info) {
     <dl class="about-grid">
       ${line('Autor', esc(info.author || ''))}
       ${contact ? line('Kontakt', `<a href="${esc(contact)}" target="_blank" rel="noopener">${esc(contact.slice(8))}</a>`) : ''}
-      ${line('Daten', `${n.persons} Personen · ${n.measures} Maße · ${n.sizes} Größen`)}
+      ${line('Daten', [count(n.persons, 'Person', 'Personen'), count(n.measures, 'Maß', 'Maße'), count(n.sizes, 'Größe', 'Größen')].join(' · '))}
       ${line('Datendatei', `<span class="about-path" title="${esc(path)}">${esc(path)}</span>`)}
       ${line('Technik', `${esc(tool)} · ${esc(platform)} · keine externen Abhängigkeiten`)}
     </dl>

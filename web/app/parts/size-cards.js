@@ -1,15 +1,15 @@
 // The size cards of the overview and the size passport.
 
 import { esc } from '../core/format.js';
-import { lenMatch, region, regionMatch } from '../size-groups.js';
+import { lenMatch, personRegionMatch, region, regionRow } from '../size-groups.js';
 
-function convRows(rows, reg, key, sizes) {
+function convRows(rows, reg, key, p) {
   if (!rows || !rows.length) return '';
   return '<div class="conv-rows">' + rows.map((r) => {
-    const len = lenMatch(r.label, key, sizes);
+    const len = lenMatch(r.label, key, p.sizes);
     const cls = [];
     if (len) cls.push('len');
-    if (reg !== 'all') cls.push(regionMatch(r.label, reg) || len ? 'hi' : 'dim');
+    if (reg !== 'all') cls.push(personRegionMatch(r.label, reg, p) || len ? 'hi' : 'dim');
     return `<div class="conv-row${cls.length ? ' ' + cls.join(' ') : ''}"><span class="conv-label">${esc(r.label)}</span>` +
       `<span class="conv-value">${esc(r.value)}</span></div>`;
   }).join('') + '</div>';
@@ -23,8 +23,8 @@ export function sizeCard(def, p) {
   let unit = b.u;
   let hit = false;
   if (reg !== 'all' && rows && rows.length) {
-    const r = rows.find((x) => regionMatch(x.label, reg));
-    if (r && r.value !== '–') {
+    const r = regionRow(rows, reg, p);
+    if (r) {
       big = r.value;
       unit = reg === 'International' ? '' : reg;
       hit = true;
@@ -37,7 +37,7 @@ export function sizeCard(def, p) {
     <div class="size-cap"><span aria-hidden="true">${esc(def.icon)}</span> ${esc(def.label)}</div>
     <div class="size-big"><span class="big-value">${esc(big)}</span>${unit ? ` <span class="big-unit">${esc(unit)}</span>` : ''}</div>
     <div class="size-note">${esc(note)}</div>
-    ${convRows(rows, reg, def.key, p.sizes)}
+    ${convRows(rows, reg, def.key, p)}
   </article>`;
 }
 

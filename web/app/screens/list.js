@@ -16,7 +16,7 @@ import { brandsCard } from '../parts/brands.js';
 import { growthChartHtml } from '../parts/growth.js';
 import { shopLink } from '../parts/shops.js';
 import { extraCard, sizeCard } from '../parts/size-cards.js';
-import { REGIONS, SIZE_DEFS, isSet, regionMatch } from '../size-groups.js';
+import { REGIONS, SIZE_DEFS, isSet, regionRow } from '../size-groups.js';
 
 // ---- mini cards --------------------------------------------------------------------------------
 
@@ -32,13 +32,6 @@ function regionLabel(id) {
   return r ? r.label : id;
 }
 
-// A row meant for the other sex ("US Herren" for a woman): the card names only the region, so
-// such a row would read as the person's own size.
-function otherSex(label, p) {
-  const other = p.kind === 'damen' ? 'Herren' : p.kind === 'herren' ? 'Damen' : '';
-  return other !== '' && String(label).includes(other);
-}
-
 // The lines of a mini card: {label, value, conv} with the conversion into the first chosen region
 // (`conv` the whole text, `convValue` its value alone, which the translation takes by itself).
 function miniLines(p, L) {
@@ -52,7 +45,7 @@ function miniLines(p, L) {
     let conv = '';
     let convValue = '';
     if (reg) {
-      const r = (def.conv(p.sizes, p) || []).find((x) => regionMatch(x.label, reg) && x.value !== '–' && !otherSex(x.label, p));
+      const r = regionRow(def.conv(p.sizes, p), reg, p);
       if (r) { conv = `${regionLabel(reg)} ${r.value}`; convValue = r.value; }
     }
     lines.push({ label, value: b.v + unit, conv, convValue });

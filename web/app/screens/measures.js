@@ -120,6 +120,24 @@ function renderHelpColumn(p) {
     <p class="help-foot small">Größenvorschläge: <button type="button" class="link-btn" data-act="tab" data-tab="overview">Übersicht → Größenberater</button></p>`;
 }
 
+// Where the cards part into the two columns of a wide window: the first k cards on the left, k
+// chosen so that the taller column is as short as can be (a card's height guessed from its fields,
+// one to a row as in a column of 1500 px windows). Two columns of their own instead of a CSS
+// multi-column box, which lays out all its cards again on every keystroke in one of them.
+function columnSplit(groups) {
+  const h = groups.map((g) => 60 + 80 * g.list.length);
+  const total = h.reduce((a, b) => a + b, 0);
+  let best = groups.length;
+  let bestMax = total;
+  let left = 0;
+  for (let k = 1; k < groups.length; k++) {
+    left += h[k - 1];
+    const max = Math.max(left, total - left);
+    if (max < bestMax) { best = k; bestMax = max; }
+  }
+  return best;
+}
+
 function renderMeasures(p) {
   const relations = S.relationWarnings(p.measures);
   const groups = [];
@@ -129,8 +147,10 @@ function renderMeasures(p) {
     g.list.push(m);
   }
   const cards = groups.map((g) => `<section class="card m-group"><h2>${esc(g.name)}</h2>
-    <div class="m-grid">${g.list.map((m) => measureField(m, p, relations)).join('')}</div></section>`).join('');
-  return `<div class="measures"><div class="m-cards">${cards}</div>
+    <div class="m-grid">${g.list.map((m) => measureField(m, p, relations)).join('')}</div></section>`);
+  const k = columnSplit(groups);
+  return `<div class="measures"><div class="m-cards"><div class="m-col">${cards.slice(0, k).join('')}</div>` +
+    `<div class="m-col">${cards.slice(k).join('')}</div></div>
     <aside class="card m-side" aria-label="Messhilfe">${renderHelpColumn(p)}</aside></div>`;
 }
 

@@ -6,7 +6,7 @@ import { changed } from '../core/events.js';
 import { esc, parseNum, showNum } from '../core/format.js';
 import { toast } from '../core/modal.js';
 import { markDirty } from '../document.js';
-import { SIZE_DEFS, isSet, lenMatch, region, regionChips, regionMatch, sizeGroupCount } from '../size-groups.js';
+import { SIZE_DEFS, isSet, lenMatch, personRegionMatch, region, regionChips, sizeGroupCount } from '../size-groups.js';
 
 const EXTRA_SUGGESTIONS = ['Gürtel', 'Strumpfhose', 'Socken', 'Badeanzug', 'Fahrradhelm', 'Skischuhe (Mondopoint)',
   'Skihelm', 'Bettdecke', 'Uhrenarmband', 'Handschuhe Arbeit', 'Sicherheitsschuhe'];
@@ -34,17 +34,17 @@ function sizeInput(f, p) {
     `<span class="unit" aria-hidden="true">${esc(f.unit)}</span></div></div>`;
 }
 
-function convChips(rows, reg, key, sizes) {
+function convChips(rows, reg, key, p) {
   if (!rows || !rows.length) return '<p class="muted small">Wert eintragen für Umrechnung</p>';
   return rows.map((r) => {
-    const len = lenMatch(r.label, key, sizes);
-    const hi = regionMatch(r.label, reg);
+    const len = lenMatch(r.label, key, p.sizes);
+    const hi = personRegionMatch(r.label, reg, p);
     const cls = len ? ' len' : hi ? ' hi' : '';
     return `<span class="conv-chip${cls}"${len ? ' title="Gewählte Größenlänge"' : ''}>${len ? '✓ ' : ''}${esc(r.label)} <b>${esc(r.value)}</b></span>`;
   }).join('');
 }
 
-function groupChips(def, p) { return convChips(def.conv(p.sizes, p), region(), def.key, p.sizes); }
+function groupChips(def, p) { return convChips(def.conv(p.sizes, p), region(), def.key, p); }
 
 function sizeForm(def, p) {
   const fields = def.fields.filter((f) => fieldApplies(f, p));
