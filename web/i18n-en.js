@@ -972,6 +972,7 @@
 
     // ---- Brands, shops and notes tab --------------------------------------------------------
     [/^(\d+) Einträge$/, function (m, n) { return plural(n, 'entry', 'entries'); }],
+    [/^1 Eintrag$/, function () { return '1 entry'; }],
     [/^(\d+) gespeichert$/, '$1 saved'],
     [/^Rechnung: (.+)$/, function (m, v) { var x = this.lookup(v); return 'Computed: ' + (x == null ? v : x); }],
     [/^Aus deiner Größe (.+) und der Abweichung berechnet$/, 'Computed from your size $1 and the offset'],

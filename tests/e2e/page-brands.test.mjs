@@ -109,6 +109,7 @@ describe('brand entries', () => {
     try {
       const { page } = s;
       await page.click('#tab-brands');
+      assert.equal(await page.textContent('.brand-bar .muted'), '1 Eintrag');
       // The household's brand names are offered once each, in order of first appearance.
       assert.deepEqual(await page.$$eval('#brandNames option', (o) => o.map((x) => x.value)), ['B-z', 'Zara']);
       assert.equal(await page.$eval('#brCat', (e) => e.value), 'Oberteile');
@@ -132,6 +133,7 @@ describe('brand entries', () => {
       assert.equal(await page.$$eval('#brandTable .brand-note b', (b) => b.length), 0);
       assert.equal(await page.textContent('#brandTable tr:nth-child(2) .brand-note'), '501 <b>x</b>');
       assert.equal(await page.textContent('#tab-brands .count'), '2');
+      assert.equal(await page.textContent('.brand-bar .muted'), '2 Einträge');
       let d = await waitForData(s, (x) => x.persons[0].brands.length === 2);
       const added = d.persons[0].brands[1];
       assert.deepEqual({ ...added, id: typeof added.id }, {

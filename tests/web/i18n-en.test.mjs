@@ -66,6 +66,8 @@ describe('texts that carry values', () => {
     // pieces a screen joins itself: the stale banner's tail, the advisor's partial take-over,
     // the about dialog's counts
     [', +2 weitere', ', +2 more'],
+    ['1 Eintrag', '1 entry'],
+    ['3 Einträge', '3 entries'],
     ['2 von 3 Werten übernommen', '2 of 3 values applied'],
     ['1 Maß', '1 measurement'],
     ['12 Maße', '12 measurements'],

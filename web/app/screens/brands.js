@@ -176,7 +176,7 @@ function renderBrands(p) {
         <button type="button" class="btn btn-primary" id="addBrand" data-act="add-brand">Hinzufügen</button>
       </div>
       <datalist id="brandNames">${names.map((n) => `<option value="${esc(n)}"></option>`).join('')}</datalist>
-      <div class="bar brand-bar"><span class="muted">${p.brands.length} Einträge</span>
+      <div class="bar brand-bar"><span class="muted">${p.brands.length === 1 ? '1 Eintrag' : p.brands.length + ' Einträge'}</span>
         <input id="brandFilter" type="search" class="brand-filter" placeholder="Filtern …" aria-label="Filtern …" value="${esc(ui.brandFilter)}" autocomplete="off"></div>
       <div id="brandTable">${brandTable(filteredBrands(p), true, p)}</div>
     </section>
