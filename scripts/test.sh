@@ -68,6 +68,12 @@ step() {
   echo "== $name"
   local status=0
   "$@" 2>&1 | tee "$log" || status=$?
+  tally "$name" "$kind" "$log" "$status"
+}
+
+# tally NAME KIND LOG STATUS: adds a finished step's counts and names it when it failed.
+tally() {
+  local name=$1 kind=$2 log=$3 status=$4
   count "$kind" "$log"
   ((status != 0 && step_failed == 0)) && step_failed=1
   ((status == 0 && step_failed != 0)) && status=1
@@ -76,17 +82,47 @@ step() {
   ((status == 0)) || failed_steps+=(" $name")
 }
 
-step "Host unit tests" ctest ctest --test-dir build --output-on-failure --no-tests=error
+# The browser steps wait on the page more than they compute, so the steps without a browser run
+# one after another beside them, their output kept and shown once the browser steps are done.
+# `beside` names each such step as "NAME|KIND|LOG", `beside_cmds` the function that runs it.
+run_beside() {
+  local i name kind log
+  for i in "${!beside[@]}"; do
+    IFS='|' read -r name kind log <<<"${beside[$i]}"
+    local status=0
+    "${beside_cmds[$i]}" >"$log" 2>&1 || status=$?
+    echo "$status" >"$log.status"
+  done
+}
+
 shopt -s nullglob globstar
 web_tests=(tests/web/**/*.test.js tests/web/**/*.test.mjs)
 e2e_tests=(tests/e2e/**/*.test.js tests/e2e/**/*.test.mjs)
 gui_tests=(tests/gui/**/*.test.js tests/gui/**/*.test.mjs)
 install_tests=(tests/install/**/*.test.js tests/install/**/*.test.mjs)
-((${#web_tests[@]})) && step "Page libraries" node node --test "${web_tests[@]}"
+
+host_unit() { ctest --test-dir build --output-on-failure --no-tests=error; }
+page_libraries() { ((${#web_tests[@]} == 0)) || node --test "${web_tests[@]}"; }
+install_package() { ((${#install_tests[@]} == 0)) || node --test --test-concurrency=1 "${install_tests[@]}"; }
+beside=("Host unit tests|ctest|$logs/beside-0.log" "Page libraries|node|$logs/beside-1.log" "Install and package|node|$logs/beside-2.log")
+beside_cmds=(host_unit page_libraries install_package)
+echo
+echo "== Host unit tests, page libraries, install and package: beside the browser steps"
+run_beside &
+beside_pid=$!
+
 # One chromium for the whole step: the wrapper starts it and hands its address to every file.
-((${#e2e_tests[@]})) && step "End-to-end" node node tests/e2e/lib/browser.mjs node --test --test-concurrency=2 "${e2e_tests[@]}"
+((${#e2e_tests[@]})) && step "End-to-end" node node tests/e2e/lib/browser.mjs node --test --test-concurrency=3 "${e2e_tests[@]}"
 ((${#gui_tests[@]})) && step "Window (Xvfb)" node xvfb-run -a dbus-run-session -- node --test --test-concurrency=1 "${gui_tests[@]}"
-((${#install_tests[@]})) && step "Install and package" node node --test --test-concurrency=1 "${install_tests[@]}"
+
+wait "$beside_pid" || true
+for entry in "${beside[@]}"; do
+  IFS='|' read -r name kind log <<<"$entry"
+  echo
+  echo "== $name"
+  cat "$log"
+  tally "$name" "$kind" "$log" "$(cat "$log.status" 2>/dev/null || echo 1)"
+done
 
 summary
 ((failed == 0))

@@ -14,7 +14,7 @@ after(async () => { await browser?.close(); });
 const fixture = (name) => readFile(new URL('../web/fixtures/exchange/' + name, import.meta.url));
 
 const anna = { ...ANNA, name: 'Anna Berg', measures: { brust: 90, taille: 70.5 }, measuredAt: { brust: '2024-01-02', taille: '2024-01-02' },
-  sizes: { oberteil: 38 }, purchases: [{ shop: 'Laden', item: 'Jacke' }] };
+  sizes: { oberteil: 38 }, purchases: [{ id: 'k1', date: '2026-01-05', brand: 'Acme', category: 'Oberteile', size: '38', system: 'DE', shop: 'Laden', fit: 'passt', note: 'Jacke', item: 'Jacke' }] };
 const ben = { ...BEN, fav: false, measures: { koerpergroesse: 180 }, measuredAt: { koerpergroesse: '2024-05-06' } };
 // lastPerson matches the first person, so that the document is clean after the start.
 const household = (settings = {}) => ({ persons: [structuredClone(anna), structuredClone(ben)], settings: { lastPerson: anna.id, ...settings } });
