@@ -19,7 +19,7 @@
 #include "scheduler.h"
 #include "shell/gtk_shell.h"
 #include "shell/headless_shell.h"
-#include "store.h"
+#include "store/store.h"
 #include "window_host.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "http/url.h"
-#include "json_reader.h"
+#include "store/json_reader.h"
 #include "json_reply.h"
-#include "store.h"
+#include "store/store.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 #include "embedded_files.h"
 #include "http/server.h"
 #include "page_api.h"

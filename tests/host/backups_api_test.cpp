@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 #include "http_test_client.h"
 #include "page_api.h"
 #include "page_server.h"
-#include "store.h"
+#include "store/store.h"
 #include "test_files.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "http/url.h"
 #include "json_reply.h"
-#include "store.h"
+#include "store/store.h"
 
 using namespace std::chrono_literals;
 

@@ -8,7 +8,7 @@
 #include "embedded_files.h"
 #include "http_test_client.h"
 #include "page_api.h"
-#include "store.h"
+#include "store/store.h"
 
 using namespace std::chrono_literals;
 using testhttp::Conn;

@@ -19,9 +19,9 @@
 #include <random>
 #include <thread>
 
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 #include "test_files.h"
-#include "store.h"
+#include "store/store.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "store.h"
+#include "store/store.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <set>
 #include <thread>
 
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 #include "test_files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "store.h"
+#include "store/store.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "canonical_json.h"
-#include "json_reader.h"
+#include "store/canonical_json.h"
+#include "store/json_reader.h"
 #include "platform/posix_io.h"
 #include "text.h"
 

@@ -1,4 +1,4 @@
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 
 #include <algorithm>
 #include <charconv>

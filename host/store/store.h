@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generations.h"
-#include "json_reader.h"
+#include "store/generations.h"
+#include "store/json_reader.h"
 #include "result.h"
 
 // What the reader tolerated in the data file as loaded: the first of them and how many in all.

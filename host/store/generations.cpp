@@ -1,4 +1,4 @@
-#include "generations.h"
+#include "store/generations.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include "json_reader.h"
+#include "store/json_reader.h"
 #include "platform/posix_io.h"
 #include "text.h"
 

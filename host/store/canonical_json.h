@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "json_reader.h"
+#include "store/json_reader.h"
 #include "result.h"
 
 // Reads text as JSON and writes it in the data file's form. Errors carry the reader's
