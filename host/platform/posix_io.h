@@ -1,6 +1,6 @@
 #pragma once
 // The small POSIX file helpers the host shares: an owner for a descriptor, complete writes and
-// reads, system error texts, and replacing a file through a flushed temporary file.
+// reads, and replacing a file through a flushed temporary file.
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -31,11 +31,6 @@ class FileDescriptor {
  private:
   int fd_ = -1;
 };
-
-// The system's text for an errno value ("No such file or directory").
-std::string errnoText(int err);
-// "what: " followed by the system's text.
-Error sysError(const std::string& what, int err);
 
 // Writes all of data, continuing after short writes and interrupted calls. Answers 0 or errno.
 int writeAll(int fd, std::string_view data);

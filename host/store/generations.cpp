@@ -14,6 +14,7 @@
 
 #include "store/json_reader.h"
 #include "platform/posix_io.h"
+#include "platform/sys_error.h"
 #include "text.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "store/canonical_json.h"
 #include "store/json_reader.h"
 #include "platform/posix_io.h"
+#include "platform/sys_error.h"
 #include "text.h"
 
 namespace {

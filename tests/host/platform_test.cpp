@@ -13,6 +13,7 @@
 #include "platform/error_report.h"
 #include "platform/paths.h"
 #include "platform/posix_io.h"
+#include "platform/sys_error.h"
 #include "platform/running_marker.h"
 
 namespace fs = std::filesystem;
