@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "store/canonical_json.h"
+#include "json_string.h"
 #include "embedded_files.h"
 #include "http/server.h"
 #include "page_api.h"
