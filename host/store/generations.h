@@ -22,16 +22,13 @@
 // Not thread-safe: the store calls it under its own lock.
 #include <sys/types.h>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clock.h"
 #include "result.h"
-
-using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 struct Generation {
   std::string name;
