@@ -130,10 +130,21 @@ std::string safeName(std::string_view name, std::string_view fallback) {
   return std::string(t);
 }
 
-server::server(Store& st, std::unique_ptr<shareHub> sh) : store(st), share(std::move(sh)) {}
+server::server(Store& st, ::host& h, std::unique_ptr<shareHub> sh, std::string buildDate, RunAfter after,
+               RunEvery every)
+    : store(st), host(h), share(std::move(sh)), buildDate_(std::move(buildDate)), after_(std::move(after)) {
+  // For the life of the timers: pages that expired go, and with the last one the listener.
+  if (every) every(shareHub::kCleanupEvery, [hub = share.get()] { hub->cleanup(); });
+}
 
-std::unique_ptr<server> newServer(Store& store, int wantSharePort) {
-  return std::make_unique<server>(store, newShareHub(wantSharePort));
+server::~server() { close(); }
+
+void server::close() { share->close(); }
+
+std::unique_ptr<server> newServer(Store& store, ::host& host, int wantSharePort, std::string buildDate,
+                                  Scheduler& timers) {
+  return std::make_unique<server>(store, host, newShareHub(wantSharePort), std::move(buildDate), timers.runAfter(),
+                                  timers.runEvery());
 }
 
 // The dated copies beside the data file (generations.h) have three routes of their own:
@@ -194,7 +205,7 @@ Response server::ping(Request&) {
 Response server::bye(Request&) { return noContent(); }
 
 Response server::closeAck(Request&) {
-  if (host) host->CloseAck();
+  host.CloseAck();
   return noContent();
 }
 
@@ -221,14 +232,7 @@ Response server::quit(Request& req) {
   if (req.method != "POST") return textError(405, "POST erwartet");
   Response r = noContent();
   // The wait starts only once the reply is out, so the page sees its answer before the window goes.
-  ::host* h = host;
-  r.afterWrite = [h, later = after] {
-    if (!h) return;
-    if (later)
-      later(std::chrono::milliseconds(200), [h] { h->Quit(); });
-    else
-      h->Quit();
-  };
+  r.afterWrite = [&h = host, later = after_] { quitSoon(h, later); };
   return r;
 }
 
@@ -238,7 +242,7 @@ Response server::open(Request& req) {
   auto url = http::parseUrl(trimSpace(req.body));
   if (!url || (url->scheme != "http" && url->scheme != "https") || url->host.empty())
     return textError(400, "ungültige Adresse");
-  if (host) host->OpenURL(url->str());
+  host.OpenURL(url->str());
   return noContent();
 }
 
@@ -249,8 +253,7 @@ Response server::saveFile(Request& req) {
   // The file system takes any bytes, but the reply and the page would name another file.
   if (!isValidUtf8(req.query("name").value_or(""))) return textError(400, "Dateiname ungültig: er ist kein gültiges UTF-8");
   const std::string name = safeName(req.query("name").value_or(""), "export.txt");
-  if (!host) return textError(500, "Speichern nicht möglich: kein Fenster");
-  auto path = host->SaveFile(name, req.body);
+  auto path = host.SaveFile(name, req.body);
   if (!path) return textError(500, path.error().message);
   const bool saved = !path->empty();
   return jsonReply({{"path", path.value()}, {"saved", saved}});
@@ -258,11 +261,11 @@ Response server::saveFile(Request& req) {
 
 Response server::info(Request&) {
   Response r = jsonReply({{"author", "Timo Rake"},
-                          {"buildDate", buildDate},
+                          {"buildDate", buildDate_},
                           {"contact", "https://fadenschachtel.de/kontakt"},
                           {"dataPath", store.Path()},
                           {"platform", platformName()},
-                          {"shell", host ? host->Shell() : std::string()},
+                          {"shell", host.Shell()},
                           {"toolchain", toolchainName()},
                           {"version", FS_VERSION}});
   r.set("Cache-Control", "no-store");

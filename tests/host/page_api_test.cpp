@@ -55,6 +55,9 @@ struct PageApi : ::testing::Test {
   std::unique_ptr<Store> store;
   std::unique_ptr<server> srv;
   FakeHost fake;
+  // The timers handed to the page API, kept so that a test runs them when it chooses.
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> once, repeating;
+  std::chrono::system_clock::duration ahead{};  // how far the share server's clock runs ahead
 
   void SetUp() override {
     char tmpl[] = "/tmp/page-api-XXXXXX";
@@ -63,9 +66,10 @@ struct PageApi : ::testing::Test {
     auto s = NewStore((dir / "fadenschachtel.json").string());
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(s.value());
-    srv = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }));
-    srv->host = &fake;
-    srv->buildDate = "2026-05-01";
+    srv = std::make_unique<server>(
+        *store, fake, std::make_unique<shareHub>(0, [this] { return std::chrono::system_clock::now() + ahead; }), "2026-05-01",
+        [this](std::chrono::milliseconds d, std::function<void()> f) { once.emplace_back(d, std::move(f)); },
+        [this](std::chrono::milliseconds d, std::function<void()> f) { repeating.emplace_back(d, std::move(f)); });
     srv->addrs = [] { return std::vector<lanAddr>{{"192.168.1.20", "wlan0"}, {"10.0.0.5", "eth<0>&"}}; };
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -461,18 +465,42 @@ TEST_F(PageApi, InfoFields) {
 }
 
 TEST_F(PageApi, QuitAnswersFirstAndQuitsAfterTheReplyIsWritten) {
-  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
-  srv->after = [&](std::chrono::milliseconds d, std::function<void()> f) { timers.emplace_back(d, std::move(f)); };
   auto r = call("POST", "/api/quit");
   EXPECT_EQ(r.status, 204);
   ASSERT_TRUE(r.afterWrite);
-  EXPECT_TRUE(timers.empty()) << "the delay starts only once the reply is out";
+  EXPECT_TRUE(once.empty()) << "the delay starts only once the reply is out";
   r.afterWrite();
-  ASSERT_EQ(timers.size(), 1u);
-  EXPECT_EQ(timers[0].first, 200ms);
+  ASSERT_EQ(once.size(), 1u);
+  EXPECT_EQ(once[0].first, 200ms);
   EXPECT_EQ(fake.quitCount(), 0);
-  timers[0].second();
+  once[0].second();
   EXPECT_EQ(fake.quitCount(), 1);
+}
+
+TEST_F(PageApi, OwnsTheShareServersCleanupAndShutdown) {
+  ASSERT_EQ(repeating.size(), 1u) << "one cleanup task, registered when the page API is made";
+  EXPECT_EQ(repeating[0].first, 20s);
+  auto first = nlohmann::json::parse(call("POST", "/api/share", "<p>a</p>").body);
+  ASSERT_NE(srv->share->listeningPort(), 0);
+
+  // A second page shared later keeps the listener up when the first one expires.
+  ahead += 10min;
+  auto second = nlohmann::json::parse(call("POST", "/api/share", "<p>b</p>").body);
+  ahead += 6min;
+  repeating[0].second();
+  http::Request req;
+  req.method = "GET";
+  req.target = "/h/" + first["token"].get<std::string>();
+  EXPECT_EQ(srv->share->serve(req).status, 410) << "expired, dropped by the cleanup";
+  req.target = "/h/" + second["token"].get<std::string>();
+  EXPECT_EQ(srv->share->serve(req).status, 200);
+  EXPECT_NE(srv->share->listeningPort(), 0);
+
+  // The window's shutdown: the page API ends its share server, pages and listener alike.
+  srv->close();
+  EXPECT_EQ(srv->share->listeningPort(), 0);
+  EXPECT_EQ(srv->share->serve(req).status, 410);
+  srv->close();  // twice is harmless
 }
 
 TEST_F(PageApi, BodyLimitsAndDialogRoutesFromTheRouteTable) {
