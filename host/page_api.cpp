@@ -114,6 +114,24 @@ nlohmann::json toleratedJson(const LoadWarnings& w, const std::string& backupsFo
   return {{"count", w.count}, {"keptIn", backupsFolder}, {"shown", std::move(list)}};
 }
 
+// A version as an entity tag: in double quotes.
+std::string entityTag(const std::string& version) { return "\"" + version + "\""; }
+
+// The version an If-Match header names: one entity tag holding a version as Store::Version
+// writes it. Empty for anything else.
+std::string baseOf(const std::string& ifMatch) {
+  std::string_view v = ifMatch;
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  if (v.size() < 2 || v.front() != '"' || v.back() != '"') return {};
+  v = v.substr(1, v.size() - 2);
+  if (v == Store::kAbsentVersion) return std::string(v);
+  const bool hex = v.size() == 64 && std::all_of(v.begin(), v.end(), [](char c) {
+                     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                   });
+  return hex ? std::string(v) : std::string();
+}
+
 long long millisSinceEpoch(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
@@ -171,6 +189,7 @@ const server::Route* server::findRoute(std::string_view path) {
       {"/api/savefile", kSaveFileLimit, true, &server::saveFile},
       {"/api/info", kOtherLimit, false, &server::info},
       {"/api/data", kDataLimit, false, &server::data},
+      {"/api/data/version", kOtherLimit, false, &server::dataVersion},
       {"/api/backups", kOtherLimit, false, &server::backups},
       {"/api/backups/before-import", kOtherLimit, false, &server::backupBeforeImport},
       {"/api/backups/restore", kOtherLimit, false, &server::backupRestore},
@@ -272,14 +291,30 @@ Response server::info(Request&) {
   return r;
 }
 
+// The saves of a page that sends its base version (If-Match) never overwrite another program's
+// change unseen:
+//   GET  /api/data          the document; ETag: its version ("absent" without a data file)
+//   PUT  /api/data          If-Match: the version the page last loaded or saved (optional: without
+//                           it the save is unconditional, as before). Saved: 204 or 200 as before,
+//                           ETag the new version. 409 when another program's document must be
+//                           merged: the body is that document as GET answers it (its tolerated
+//                           places in the same header), ETag the version to send with the merged
+//                           save, X-Fadenschachtel-Conflict {"displacedKept","kind","written"}:
+//                           kind "changed" (nothing written; the file is theirs) or "displaced"
+//                           (ours is written, theirs came in meanwhile and is kept as a copy).
+//                           A malformed If-Match: 400, final, reason "invalid".
+//   GET  /api/data/version  200 {"version"}: cheap while the file is unchanged, for noticing an
+//                           outside change while the page is idle.
 Response server::data(Request& req) {
   if (req.method == "GET") {
     LoadWarnings tolerated;
-    auto doc = store.Load(&tolerated);
+    std::string version;
+    auto doc = store.Load(&tolerated, &version);
     if (!doc) return textError(500, doc.error().message);
     Response r;
     r.set("Content-Type", "application/json");
     r.set("Cache-Control", "no-store");
+    r.set("ETag", entityTag(version));
     // The body is the file's bytes as they are, so what the page will change goes beside it,
     // as JSON in ASCII (a header carries no UTF-8).
     if (tolerated.count > 0)
@@ -291,12 +326,52 @@ Response server::data(Request& req) {
   if (req.method == "PUT") {
     // Never hand a cut document to the store: its first 20 MiB might happen to parse.
     if (req.bodyTooLarge) return saveRefused(Error{"ungültige Daten: das Dokument ist größer als 20 MiB", kRefusedTooLarge});
-    auto saved = store.Save(req.body);
+    std::string base;
+    const bool conditional = req.hasHeader("if-match");
+    if (conditional) {
+      base = baseOf(req.header("if-match"));
+      if (base.empty())
+        return saveRefused(Error{"ungültige Anfrage: If-Match nennt keine Fassung der Datendatei", kRefusedInvalid});
+    }
+    auto saved = store.Save(req.body, conditional ? &base : nullptr);
     if (!saved) return saveRefused(saved.error());
-    if (saved->backupError.empty() && saved->originalKept.empty()) return noContent();
-    return jsonReply({{"backupError", saved->backupError}, {"originalKept", saved->originalKept}});
+    const bool displaced = saved->conflict == Conflict::Displaced;
+    if (saved->conflict == Conflict::Changed || (displaced && conditional)) {
+      Response r;
+      r.status = 409;
+      r.set("Content-Type", "application/json");
+      r.set("Cache-Control", "no-store");
+      r.set("ETag", entityTag(saved->version));
+      r.set(kConflictHeader, nlohmann::json({{"displacedKept", saved->displacedKept},
+                                             {"kind", displaced ? "displaced" : "changed"},
+                                             {"written", displaced}})
+                                 .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+      if (saved->theirsTolerated.count > 0)
+        r.set(kToleratedHeader, toleratedJson(saved->theirsTolerated, store.BackupsFolder())
+                                    .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+      r.body = std::move(saved->theirs);
+      return r;
+    }
+    Response r = noContent();
+    // A page without a base learns of a displaced document only through the copy's name.
+    if (!saved->backupError.empty() || !saved->originalKept.empty() || displaced) {
+      nlohmann::json reply = {{"backupError", saved->backupError}, {"originalKept", saved->originalKept}};
+      if (displaced) reply["displacedKept"] = saved->displacedKept;
+      r = jsonReply(reply);
+    }
+    r.set("ETag", entityTag(saved->version));
+    return r;
   }
   return textError(405, "Methode nicht erlaubt");
+}
+
+Response server::dataVersion(Request& req) {
+  if (req.method != "GET") return textError(405, "Methode nicht erlaubt");
+  auto v = store.Version();
+  if (!v) return textError(500, v.error().message);
+  Response r = jsonReply({{"version", v.value()}});
+  r.set("Cache-Control", "no-store");
+  return r;
 }
 
 Response server::backups(Request& req) {

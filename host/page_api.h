@@ -45,6 +45,8 @@ class server {
 
   // The load reply's header that says what the page will change at the first save (JSON).
   static constexpr const char* kToleratedHeader = "X-Fadenschachtel-Tolerated";
+  // The save conflict reply's header: which conflict, and where a displaced document was kept (JSON).
+  static constexpr const char* kConflictHeader = "X-Fadenschachtel-Conflict";
   static constexpr std::size_t kShareLimit = 8 * 1024 * 1024;
   static constexpr std::size_t kSaveFileLimit = 50 * 1024 * 1024;
   static constexpr std::size_t kOpenLimit = 4096;
@@ -76,6 +78,7 @@ class server {
   http::Response saveFile(http::Request& req);
   http::Response info(http::Request& req);
   http::Response data(http::Request& req);
+  http::Response dataVersion(http::Request& req);
   http::Response backups(http::Request& req);
   http::Response backupBeforeImport(http::Request& req);
   http::Response backupRestore(http::Request& req);

@@ -233,6 +233,58 @@ TEST_F(PageApi, DataStartsEmptyAndKeepsWhatWasSaved) {
   EXPECT_EQ(bad.header("Content-Type"), "application/json");
 }
 
+// The page sends the version it last loaded or saved (If-Match); a file that another program
+// changed meanwhile comes back for the merge instead of being overwritten.
+TEST_F(PageApi, ASaveOverAnotherProgramsChangeAnswersTheirDocumentForTheMerge) {
+  const auto dataFile = dir / "fadenschachtel.json";
+  auto put = [&](const std::string& body, const std::string& ifMatch) {
+    http::Request req;
+    req.method = "PUT";
+    req.target = "/api/data";
+    req.body = body;
+    if (!ifMatch.empty()) req.headers.emplace_back("if-match", ifMatch);
+    return srv->api(req);
+  };
+  auto first = call("GET", "/api/data");
+  EXPECT_EQ(first.header("ETag"), "\"absent\"");
+  auto saved = put(kDoc, first.header("ETag"));
+  ASSERT_EQ(saved.status, 204) << saved.body;
+  const std::string etag = saved.header("ETag");
+  EXPECT_EQ(etag, "\"" + *store->Version() + "\"");
+  EXPECT_EQ(call("GET", "/api/data").header("ETag"), etag);
+  auto version = nlohmann::json::parse(call("GET", "/api/data/version").body);
+  EXPECT_EQ("\"" + version["version"].get<std::string>() + "\"", etag);
+
+  // Another program writes the file; the page saves with its old version.
+  const std::string theirs = R"({"version":1,"persons":[{"id":"fremd"}],"settings":{}})";
+  {
+    std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << theirs;
+  }
+  EXPECT_NE("\"" + nlohmann::json::parse(call("GET", "/api/data/version").body)["version"].get<std::string>() + "\"", etag);
+  auto conflict = put(R"({"version":1,"persons":[{"id":"mein"}],"settings":{}})", etag);
+  EXPECT_EQ(conflict.status, 409);
+  EXPECT_EQ(conflict.body, theirs) << "their document as GET answers it";
+  EXPECT_EQ(conflict.header("Content-Type"), "application/json");
+  EXPECT_EQ(conflict.header("X-Fadenschachtel-Conflict"), R"({"displacedKept":"","kind":"changed","written":false})");
+  EXPECT_NE(conflict.header("ETag"), etag);
+  std::ifstream in(dataFile, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), theirs) << "nothing written";
+
+  // The merge, sent with the version the conflict named, is saved.
+  auto merged = put(R"({"version":1,"persons":[{"id":"mein"},{"id":"fremd"}],"settings":{}})", conflict.header("ETag"));
+  EXPECT_EQ(merged.status, 204) << merged.body;
+  EXPECT_NE(merged.header("ETag"), conflict.header("ETag"));
+
+  // An If-Match that names no version is a fault of the page that no retry mends.
+  for (std::string bad : {std::string("*"), std::string("\"abc\""), std::string("W/\"absent\""), "\"" + std::string(64, 'A') + "\""}) {
+    SCOPED_TRACE(bad);
+    auto r = put(kDoc, bad);
+    EXPECT_EQ(r.status, 400);
+    EXPECT_EQ(nlohmann::json::parse(r.body)["reason"], "invalid");
+  }
+  EXPECT_EQ(call("POST", "/api/data/version").status, 405);
+}
+
 // A save refusal says whether any retry could change it: the page stops retrying a final one
 // and shows why. A failure of the disk is not final.
 TEST_F(PageApi, SaveRefusalsSayWhetherTheyAreFinal) {
