@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "scheduler.h"
 #include "shell/gtk_shell.h"
 #include "shell/headless_shell.h"
-#include "store.h"
+#include "store/store.h"
 #include "window_host.h"
 
 namespace {
@@ -37,8 +37,8 @@ std::string absolute(const std::string& path) {
 
 // Everything one run owns. Start-up fills it in the order the parts need each other; shutdown()
 // ends it in the order that loses nothing: the page's requests under way (a save) finished and
-// answered, the share server closed, the timers stopped so that none fires into a part being
-// taken down, and the store closed last.
+// answered, the page API's share server closed, the timers stopped so that none fires into a
+// part being taken down, and the store closed last.
 struct HostRun {
   std::unique_ptr<Store> store;
   Scheduler timers;
@@ -53,7 +53,7 @@ struct HostRun {
 
   void shutdown() {
     if (page) page->close();
-    if (api) api->share->close();
+    if (api) api->close();
     timers.stop();
     page.reset();
     api.reset();
@@ -89,12 +89,7 @@ int main(int argc, char** argv) {
   run.store = std::move(store.value());
 
   run.services = std::make_unique<windowHost>(std::chrono::steady_clock::now, run.timers.runAfter());
-  run.api = newServer(*run.store, opt.port + 1);
-  run.api->host = run.services.get();
-  run.api->buildDate = effectiveBuildDate();
-  run.api->after = run.timers.runAfter();
-  shareHub* share = run.api->share.get();
-  run.timers.every(shareHub::kCleanupEvery, [share] { share->cleanup(); });
+  run.api = newServer(*run.store, *run.services, opt.port + 1, effectiveBuildDate(), run.timers);
 
   if (opt.quit) {
     if (!runningElsewhere()) return exitOk;
@@ -121,16 +116,16 @@ int main(int argc, char** argv) {
   w.onStart = [services](shellContext& ctx) { services->onStart(ctx); };
   w.onPageReady = [services](shellContext& ctx) { services->onPageReady(ctx); };
   w.beforeClose = [services](shellContext& ctx) { return services->beforeClose(ctx); };
-  w.onShutdown = [share](shellContext&) { share->close(); };
+  server* api = run.api.get();
+  w.onShutdown = [api](shellContext&) { api->close(); };
   w.onSecondInstance = [services](const std::vector<std::string>& a, const std::string& cwd) {
     services->onSecondInstance(a, cwd);
   };
   // SIGTERM, SIGINT and SIGHUP end the window as a -quit launch does: the page is asked to save
   // and quit, and the program quits 3 seconds later at the latest.
   w.onStopSignal = [services] { services->requestQuit(); };
-  // As /api/quit does: the host quits 200 ms later.
-  RunAfter later = run.timers.runAfter();
-  w.pageQuit = [services, later] { later(std::chrono::milliseconds(200), [services] { services->Quit(); }); };
+  // As /api/quit does.
+  w.pageQuit = [services, later = run.timers.runAfter()] { quitSoon(*services, later); };
 
   // Without a window no dialog asks where to save: the download folder is where a browser
   // would have put the file.

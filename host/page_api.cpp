@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "http/url.h"
-#include "json_reader.h"
+#include "store/json_reader.h"
 #include "json_reply.h"
-#include "store.h"
+#include "store/store.h"
 
 namespace {
 
@@ -114,6 +114,24 @@ nlohmann::json toleratedJson(const LoadWarnings& w, const std::string& backupsFo
   return {{"count", w.count}, {"keptIn", backupsFolder}, {"shown", std::move(list)}};
 }
 
+// A version as an entity tag: in double quotes.
+std::string entityTag(const std::string& version) { return "\"" + version + "\""; }
+
+// The version an If-Match header names: one entity tag holding a version as Store::Version
+// writes it. Empty for anything else.
+std::string baseOf(const std::string& ifMatch) {
+  std::string_view v = ifMatch;
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  if (v.size() < 2 || v.front() != '"' || v.back() != '"') return {};
+  v = v.substr(1, v.size() - 2);
+  if (v == Store::kAbsentVersion) return std::string(v);
+  const bool hex = v.size() == 64 && std::all_of(v.begin(), v.end(), [](char c) {
+                     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                   });
+  return hex ? std::string(v) : std::string();
+}
+
 long long millisSinceEpoch(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
@@ -130,10 +148,21 @@ std::string safeName(std::string_view name, std::string_view fallback) {
   return std::string(t);
 }
 
-server::server(Store& st, std::unique_ptr<shareHub> sh) : store(st), share(std::move(sh)) {}
+server::server(Store& st, ::host& h, std::unique_ptr<shareHub> sh, std::string buildDate, RunAfter after,
+               RunEvery every)
+    : store(st), host(h), share(std::move(sh)), buildDate_(std::move(buildDate)), after_(std::move(after)) {
+  // For the life of the timers: pages that expired go, and with the last one the listener.
+  if (every) every(shareHub::kCleanupEvery, [hub = share.get()] { hub->cleanup(); });
+}
 
-std::unique_ptr<server> newServer(Store& store, int wantSharePort) {
-  return std::make_unique<server>(store, newShareHub(wantSharePort));
+server::~server() { close(); }
+
+void server::close() { share->close(); }
+
+std::unique_ptr<server> newServer(Store& store, ::host& host, int wantSharePort, std::string buildDate,
+                                  Scheduler& timers) {
+  return std::make_unique<server>(store, host, newShareHub(wantSharePort), std::move(buildDate), timers.runAfter(),
+                                  timers.runEvery());
 }
 
 // The dated copies beside the data file (generations.h) have three routes of their own:
@@ -160,6 +189,7 @@ const server::Route* server::findRoute(std::string_view path) {
       {"/api/savefile", kSaveFileLimit, true, &server::saveFile},
       {"/api/info", kOtherLimit, false, &server::info},
       {"/api/data", kDataLimit, false, &server::data},
+      {"/api/data/version", kOtherLimit, false, &server::dataVersion},
       {"/api/backups", kOtherLimit, false, &server::backups},
       {"/api/backups/before-import", kOtherLimit, false, &server::backupBeforeImport},
       {"/api/backups/restore", kOtherLimit, false, &server::backupRestore},
@@ -194,7 +224,7 @@ Response server::ping(Request&) {
 Response server::bye(Request&) { return noContent(); }
 
 Response server::closeAck(Request&) {
-  if (host) host->CloseAck();
+  host.CloseAck();
   return noContent();
 }
 
@@ -221,14 +251,7 @@ Response server::quit(Request& req) {
   if (req.method != "POST") return textError(405, "POST erwartet");
   Response r = noContent();
   // The wait starts only once the reply is out, so the page sees its answer before the window goes.
-  ::host* h = host;
-  r.afterWrite = [h, later = after] {
-    if (!h) return;
-    if (later)
-      later(std::chrono::milliseconds(200), [h] { h->Quit(); });
-    else
-      h->Quit();
-  };
+  r.afterWrite = [&h = host, later = after_] { quitSoon(h, later); };
   return r;
 }
 
@@ -238,7 +261,7 @@ Response server::open(Request& req) {
   auto url = http::parseUrl(trimSpace(req.body));
   if (!url || (url->scheme != "http" && url->scheme != "https") || url->host.empty())
     return textError(400, "ungültige Adresse");
-  if (host) host->OpenURL(url->str());
+  host.OpenURL(url->str());
   return noContent();
 }
 
@@ -249,8 +272,7 @@ Response server::saveFile(Request& req) {
   // The file system takes any bytes, but the reply and the page would name another file.
   if (!isValidUtf8(req.query("name").value_or(""))) return textError(400, "Dateiname ungültig: er ist kein gültiges UTF-8");
   const std::string name = safeName(req.query("name").value_or(""), "export.txt");
-  if (!host) return textError(500, "Speichern nicht möglich: kein Fenster");
-  auto path = host->SaveFile(name, req.body);
+  auto path = host.SaveFile(name, req.body);
   if (!path) return textError(500, path.error().message);
   const bool saved = !path->empty();
   return jsonReply({{"path", path.value()}, {"saved", saved}});
@@ -258,25 +280,41 @@ Response server::saveFile(Request& req) {
 
 Response server::info(Request&) {
   Response r = jsonReply({{"author", "Timo Rake"},
-                          {"buildDate", buildDate},
+                          {"buildDate", buildDate_},
                           {"contact", "https://fadenschachtel.de/kontakt"},
                           {"dataPath", store.Path()},
                           {"platform", platformName()},
-                          {"shell", host ? host->Shell() : std::string()},
+                          {"shell", host.Shell()},
                           {"toolchain", toolchainName()},
                           {"version", FS_VERSION}});
   r.set("Cache-Control", "no-store");
   return r;
 }
 
+// The saves of a page that sends its base version (If-Match) never overwrite another program's
+// change unseen:
+//   GET  /api/data          the document; ETag: its version ("absent" without a data file)
+//   PUT  /api/data          If-Match: the version the page last loaded or saved (optional: without
+//                           it the save is unconditional, as before). Saved: 204 or 200 as before,
+//                           ETag the new version. 409 when another program's document must be
+//                           merged: the body is that document as GET answers it (its tolerated
+//                           places in the same header), ETag the version to send with the merged
+//                           save, X-Fadenschachtel-Conflict {"displacedKept","kind","written"}:
+//                           kind "changed" (nothing written; the file is theirs) or "displaced"
+//                           (ours is written, theirs came in meanwhile and is kept as a copy).
+//                           A malformed If-Match: 400, final, reason "invalid".
+//   GET  /api/data/version  200 {"version"}: cheap while the file is unchanged, for noticing an
+//                           outside change while the page is idle.
 Response server::data(Request& req) {
   if (req.method == "GET") {
     LoadWarnings tolerated;
-    auto doc = store.Load(&tolerated);
+    std::string version;
+    auto doc = store.Load(&tolerated, &version);
     if (!doc) return textError(500, doc.error().message);
     Response r;
     r.set("Content-Type", "application/json");
     r.set("Cache-Control", "no-store");
+    r.set("ETag", entityTag(version));
     // The body is the file's bytes as they are, so what the page will change goes beside it,
     // as JSON in ASCII (a header carries no UTF-8).
     if (tolerated.count > 0)
@@ -288,12 +326,52 @@ Response server::data(Request& req) {
   if (req.method == "PUT") {
     // Never hand a cut document to the store: its first 20 MiB might happen to parse.
     if (req.bodyTooLarge) return saveRefused(Error{"ungültige Daten: das Dokument ist größer als 20 MiB", kRefusedTooLarge});
-    auto saved = store.Save(req.body);
+    std::string base;
+    const bool conditional = req.hasHeader("if-match");
+    if (conditional) {
+      base = baseOf(req.header("if-match"));
+      if (base.empty())
+        return saveRefused(Error{"ungültige Anfrage: If-Match nennt keine Fassung der Datendatei", kRefusedInvalid});
+    }
+    auto saved = store.Save(req.body, conditional ? &base : nullptr);
     if (!saved) return saveRefused(saved.error());
-    if (saved->backupError.empty() && saved->originalKept.empty()) return noContent();
-    return jsonReply({{"backupError", saved->backupError}, {"originalKept", saved->originalKept}});
+    const bool displaced = saved->conflict == Conflict::Displaced;
+    if (saved->conflict == Conflict::Changed || (displaced && conditional)) {
+      Response r;
+      r.status = 409;
+      r.set("Content-Type", "application/json");
+      r.set("Cache-Control", "no-store");
+      r.set("ETag", entityTag(saved->version));
+      r.set(kConflictHeader, nlohmann::json({{"displacedKept", saved->displacedKept},
+                                             {"kind", displaced ? "displaced" : "changed"},
+                                             {"written", displaced}})
+                                 .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+      if (saved->theirsTolerated.count > 0)
+        r.set(kToleratedHeader, toleratedJson(saved->theirsTolerated, store.BackupsFolder())
+                                    .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+      r.body = std::move(saved->theirs);
+      return r;
+    }
+    Response r = noContent();
+    // A page without a base learns of a displaced document only through the copy's name.
+    if (!saved->backupError.empty() || !saved->originalKept.empty() || displaced) {
+      nlohmann::json reply = {{"backupError", saved->backupError}, {"originalKept", saved->originalKept}};
+      if (displaced) reply["displacedKept"] = saved->displacedKept;
+      r = jsonReply(reply);
+    }
+    r.set("ETag", entityTag(saved->version));
+    return r;
   }
   return textError(405, "Methode nicht erlaubt");
+}
+
+Response server::dataVersion(Request& req) {
+  if (req.method != "GET") return textError(405, "Methode nicht erlaubt");
+  auto v = store.Version();
+  if (!v) return textError(500, v.error().message);
+  Response r = jsonReply({{"version", v.value()}});
+  r.set("Cache-Control", "no-store");
+  return r;
 }
 
 Response server::backups(Request& req) {

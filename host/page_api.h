@@ -19,15 +19,25 @@ class Store;
 
 class server {
  public:
-  server(Store& store, std::unique_ptr<shareHub> share);
+  // Everything the routes use, whole from the start: the store, the host services, the share
+  // server, the build date /api/info reports (effectiveBuildDate()), and the timers: `after` for
+  // the delayed quit, `every` for the share server's cleanup. Without timers (tests) the quit
+  // comes at once and no cleanup runs.
+  server(Store& store, ::host& host, std::unique_ptr<shareHub> share, std::string buildDate, RunAfter after = {},
+         RunEvery every = {});
+  ~server();  // close()s
+  server(const server&) = delete;
+  server& operator=(const server&) = delete;
 
   Store& store;
-  ::host* host = nullptr;  // set by start-up right after newServer
-  std::unique_ptr<shareHub> share;
-  std::string buildDate;  // effectiveBuildDate(), set by start-up
-  RunAfter after;         // the timers (the delayed quit), set by start-up
+  ::host& host;
+  const std::unique_ptr<shareHub> share;
   // Where /api/share finds the addresses a phone can reach; tests put their own list here.
   std::function<std::vector<lanAddr>()> addrs = [] { return lanAddrs(); };
+
+  // Stops what runs beside the routes: the share server, whose listener ends and whose pages
+  // go. The window's shutdown calls it; safe to call again, from any thread.
+  void close();
 
   http::Response api(http::Request& req);                   // the router of the route table
   std::size_t bodyLimit(const http::Request& head) const;   // per-route read limit
@@ -35,6 +45,8 @@ class server {
 
   // The load reply's header that says what the page will change at the first save (JSON).
   static constexpr const char* kToleratedHeader = "X-Fadenschachtel-Tolerated";
+  // The save conflict reply's header: which conflict, and where a displaced document was kept (JSON).
+  static constexpr const char* kConflictHeader = "X-Fadenschachtel-Conflict";
   static constexpr std::size_t kShareLimit = 8 * 1024 * 1024;
   static constexpr std::size_t kSaveFileLimit = 50 * 1024 * 1024;
   static constexpr std::size_t kOpenLimit = 4096;
@@ -43,6 +55,9 @@ class server {
   static constexpr std::size_t kOtherLimit = 64 * 1024;
 
  private:
+  const std::string buildDate_;
+  const RunAfter after_;
+
   // One row of the route table that the dispatch, the body limits and the server's choice of
   // thread all read: the exact path, how much body to read, whether the handler waits for the
   // user, and the handler.
@@ -63,12 +78,15 @@ class server {
   http::Response saveFile(http::Request& req);
   http::Response info(http::Request& req);
   http::Response data(http::Request& req);
+  http::Response dataVersion(http::Request& req);
   http::Response backups(http::Request& req);
   http::Response backupBeforeImport(http::Request& req);
   http::Response backupRestore(http::Request& req);
 };
 
-std::unique_ptr<server> newServer(Store& store, int wantSharePort);
+// The page API with a share server for the wanted share port, on the host's timers.
+std::unique_ptr<server> newServer(Store& store, ::host& host, int wantSharePort, std::string buildDate,
+                                  Scheduler& timers);
 // The name trimmed, when it is 1 to 120 bytes long without control bytes or any of "/\:*?<>|;
 // otherwise the fallback.
 std::string safeName(std::string_view name, std::string_view fallback);

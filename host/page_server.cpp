@@ -2,9 +2,10 @@
 
 #include <cctype>
 
-#include "canonical_json.h"
+#include "json_string.h"
 #include "embedded_files.h"
 #include "http/server.h"
+#include "log.h"
 #include "page_api.h"
 #include "platform/random.h"
 #include "text.h"
@@ -59,6 +60,7 @@ Result<std::unique_ptr<pageServer>> pageServer::start(server& api) {
   o.waitsForUser = [self](const http::Request& head) { return server::waitsForUser(head) && self->admitted(head); };
   // The window's page keeps a handful of connections; the rest of the descriptors stay for the store.
   o.maxConnections = kMaxConnections;
+  o.log = [](const std::string& line) { logLine("Seiten-Server: " + line); };
   auto srv = http::Server::listen(std::move(o));
   if (!srv) return srv.error();
   ps->http_ = std::move(srv.value());

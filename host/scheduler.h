@@ -15,6 +15,8 @@
 // Runs a task once after a delay; what the host services and the page API are handed, so that
 // tests can keep the tasks and run them when they choose.
 using RunAfter = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+// Runs a task every interval, the first time one interval from now, until the timers stop.
+using RunEvery = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
 
 // The timetable without a thread or a clock of its own, so it is tested with made-up times.
 class TimerQueue {
@@ -50,6 +52,9 @@ class Scheduler {
   void every(std::chrono::milliseconds interval, std::function<void()> task);
   RunAfter runAfter() {
     return [this](std::chrono::milliseconds d, std::function<void()> t) { after(d, std::move(t)); };
+  }
+  RunEvery runEvery() {
+    return [this](std::chrono::milliseconds d, std::function<void()> t) { every(d, std::move(t)); };
   }
 
   // Drops the pending tasks and waits for a running one to end. From a task itself it only

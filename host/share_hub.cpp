@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "http/server.h"
+#include "log.h"
 #include "platform/random.h"
 
 const std::string_view kExpiredPage =
@@ -46,6 +47,7 @@ Result<void> shareHub::startLocked() {
     std::printf("Freigabe-Server: %s\n", msg.c_str());
     std::fflush(stdout);
   };
+  o.log = [](const std::string& line) { logLine("Freigabe-Server: " + line); };
   Result<std::unique_ptr<http::Server>> srv = Error{"Port außerhalb des gültigen Bereichs"};
   if (wantPort_ >= 0 && wantPort_ <= 65535) {
     o.port = static_cast<uint16_t>(wantPort_);

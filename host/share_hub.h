@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "clock.h"
 #include "http/message.h"
 #include "result.h"
 
@@ -26,7 +27,6 @@ struct ShareAdded {
 
 class shareHub {
  public:
-  using Clock = std::function<std::chrono::system_clock::time_point()>;
   static constexpr auto kValidity = std::chrono::minutes(15);
   static constexpr auto kCleanupEvery = std::chrono::seconds(20);
   // Connections the listener keeps open at once; a phone needs a handful.

@@ -36,7 +36,7 @@ Result<void> writeFileAt(const std::string& path, const std::string& bytes) {
   return syncFolder(folderOf(path));
 }
 
-windowHost::windowHost(Clock now, RunAfter after)
+windowHost::windowHost(SteadyClock now, RunAfter after)
     : defaultFolder(documentsFolder), now_(std::move(now)), after_(std::move(after)) {}
 
 std::string windowHost::Shell() { return desktopShellWord; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clock.h"
 #include "host.h"
 #include "scheduler.h"
 #include "shell/shell.h"
@@ -33,10 +34,8 @@ std::string fileExtension(const std::string& path);
 
 class windowHost : public host {
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
-
   // after: the timers' thread (Scheduler::runAfter()), or a test's own.
-  windowHost(Clock now, RunAfter after);
+  windowHost(SteadyClock now, RunAfter after);
   windowHost(const windowHost&) = delete;
   windowHost& operator=(const windowHost&) = delete;
 
@@ -66,7 +65,7 @@ class windowHost : public host {
   static constexpr std::chrono::milliseconds secondIconPassAfter{1500};
 
  private:
-  Clock now_;
+  SteadyClock now_;
   RunAfter after_;
   std::atomic<shellContext*> ctx_{nullptr};
   std::atomic<bool> quitting_{false};

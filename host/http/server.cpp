@@ -15,6 +15,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include "log.h"
 #include "text.h"
 
 namespace http {
@@ -48,6 +49,24 @@ thread_local const void* currentServer = nullptr;
 bool bodyless(int status) { return (status >= 100 && status < 200) || status == 204 || status == 304; }
 
 }  // namespace
+
+std::string describeRequest(const Request& req) {
+  const std::string path = req.target.substr(0, req.target.find('?'));
+  std::string out = req.method + " ";
+  for (std::size_t i = 0; i < path.size();) {
+    std::size_t run = i;
+    while (run < path.size() && std::isxdigit(static_cast<unsigned char>(path[run]))) ++run;
+    if (run - i >= 16) {
+      out += "…";
+    } else {
+      out.append(path, i, run - i);
+      if (run < path.size()) out += path[run];
+      ++run;
+    }
+    i = run;
+  }
+  return out;
+}
 
 struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   explicit Impl(ServerOptions o)
@@ -142,13 +161,22 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     }
   };
 
+  void report(const std::string& line) {
+    if (opt.log)
+      opt.log(line);
+    else
+      logLine(line);
+  }
+
   Response call(Request& req) {
     // A faulty handler answers this one request with 500; the server and the program go on.
     try {
       return opt.handler(req);
     } catch (const std::exception& e) {
+      report(describeRequest(req) + ": interner Fehler: " + e.what());
       return textError(500, std::string("interner Fehler: ") + e.what());
     } catch (...) {
+      report(describeRequest(req) + ": interner Fehler");
       return textError(500, "interner Fehler");
     }
   }
@@ -245,7 +273,8 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     }
   }
 
-  awaitable<void> serveConnection(beast::tcp_stream& stream, std::uint64_t id) {
+  // serving: the request under way, for the report of an exception that ends the connection.
+  awaitable<void> serveConnection(beast::tcp_stream& stream, std::uint64_t id, std::string& serving) {
     beast::flat_buffer buffer;
     // Beast reads only as much as the buffer holds; a small one turns a large body into
     // tens of thousands of tiny reads.
@@ -284,6 +313,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       for (const auto& f : msg) req.headers.emplace_back(asciiLower(f.name_string()), std::string(f.value()));
       const unsigned version = msg.version();
       const bool wantsKeepAlive = msg.keep_alive();
+      serving = describeRequest(req);
       setBusy(id, true);
       const bool apart = opt.waitsForUser && opt.waitsForUser(req);
       const bool pooled = !apart && opt.mayBlock && opt.mayBlock(req);
@@ -350,6 +380,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       if (res.afterWrite) res.afterWrite();
       slot.release();
       setBusy(id, false);
+      serving.clear();
       if (ec) co_return;
       if (!fullyRead) {
         co_await lingerClose(stream);
@@ -390,10 +421,14 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       id = ++nextId;
       conns.emplace(id, Conn{&stream, stream.get_executor()});
     }
+    // One client's trouble ends its own connection only; it is reported, the others go on.
+    std::string serving;
     try {
-      co_await serveConnection(stream, id);
+      co_await serveConnection(stream, id, serving);
+    } catch (const std::exception& e) {
+      report("Verbindung abgebrochen" + (serving.empty() ? std::string() : " bei " + serving) + ": " + e.what());
     } catch (...) {
-      // One client's trouble ends its own connection only.
+      report("Verbindung abgebrochen" + (serving.empty() ? std::string() : " bei " + serving) + ": unbekannte Ausnahme");
     }
     {
       std::lock_guard lock(mu);
@@ -436,9 +471,12 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
       try {
         ioc.run();
         return;
+      } catch (const std::exception& e) {
+        report(std::string("HTTP-Server: Ausnahme außerhalb einer Verbindung: ") + e.what());
       } catch (...) {
-        // Keep serving the other connections.
+        report("HTTP-Server: unbekannte Ausnahme außerhalb einer Verbindung");
       }
+      // Keep serving the other connections.
     }
   }
 };

@@ -51,8 +51,16 @@ struct ServerOptions {
   std::function<Response(Request&)> handler;
   // Called once when accepting fails for good (not after close()).
   std::function<void(const std::string&)> onServeError;
+  // Where an exception while serving is reported, one line each, naming the request under way
+  // (method and path, long hexadecimal runs such as tokens left out): a handler's (its client
+  // gets a 500), or one that ended a connection. Default: the program's log (log.h).
+  std::function<void(const std::string&)> log;
   int ioThreads = 2;
 };
+
+// How a log line names a request: method and path, without the query, every run of 16 or more
+// hexadecimal digits (a share token, the launch address) replaced by "…".
+std::string describeRequest(const Request& req);
 
 class Server {
  public:

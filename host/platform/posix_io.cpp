@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>  // renameat2
 #include <ctime>
 #include <string>
 
 #include "platform/random.h"
+#include "platform/sys_error.h"
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
@@ -33,39 +34,6 @@ int FileDescriptor::close() {
   fd_ = -1;
   return err;
 }
-
-std::string errnoText(int err) {
-  // The user reads these in German sentences; the system's own text follows the locale, which
-  // without a window is the C locale's English.
-  switch (err) {
-    case ENOENT: return "Datei oder Ordner nicht vorhanden";
-    case EACCES: return "keine Berechtigung";
-    case EPERM: return "Vorgang nicht erlaubt";
-    case EISDIR: return "ist ein Ordner";
-    case ENOTDIR: return "ist kein Ordner";
-    case ENOSPC: return "kein Platz mehr auf dem Datenträger";
-    case EDQUOT: return "Speicherkontingent erschöpft";
-    case EROFS: return "Datenträger ist schreibgeschützt";
-    case EEXIST: return "ist schon vorhanden";
-    case EMFILE: return "zu viele offene Dateien";
-    case ENFILE: return "zu viele offene Dateien im System";
-    case ENAMETOOLONG: return "Name zu lang";
-    case ELOOP: return "zu viele symbolische Verknüpfungen";
-    case EIO: return "Ein-/Ausgabefehler";
-    case EBUSY: return "Gerät oder Datei belegt";
-    case ETXTBSY: return "Datei wird gerade ausgeführt";
-    case EXDEV: return "anderer Datenträger";
-    case EINVAL: return "ungültiges Argument";
-    case ENOMEM: return "nicht genug Speicher";
-    case EFBIG: return "Datei zu groß";
-    default: break;
-  }
-  char buf[256];
-  // GNU strerror_r: answers a pointer that may or may not be buf.
-  return std::string("Systemfehler ") + std::to_string(err) + " (" + strerror_r(err, buf, sizeof buf) + ")";
-}
-
-Error sysError(const std::string& what, int err) { return Error{what + ": " + errnoText(err)}; }
 
 int writeAll(int fd, std::string_view data) {
   const char* p = data.data();
@@ -110,7 +78,11 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-Result<void> replaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
+namespace {
+
+// Writes bytes to a new temporary file beside path, flushed and closed; answers its name. On any
+// failure the temporary file is gone again.
+Result<std::string> writeTempFile(const std::string& path, std::string_view bytes, mode_t mode) {
   const std::string dir = folderOf(path);
   // Beside the target, so the rename stays on one file system.
   std::string tmp;
@@ -138,12 +110,89 @@ Result<void> replaceFile(const std::string& path, std::string_view bytes, mode_t
     return discard("Temporäre Datei " + tmp + " kann nicht auf den Datenträger geschrieben werden", err);
   }
   if (int err = fd.close()) return discard("Temporäre Datei " + tmp + " kann nicht geschlossen werden", err);
+  return tmp;
+}
+
+bool exchangeUnsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+
+}  // namespace
+
+Result<void> replaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
+  auto tmp = writeTempFile(path, bytes, mode);
+  if (!tmp) return tmp.error();
   // rename replaces a symlink at path itself; the file it pointed to stays untouched.
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (::rename(tmp->c_str(), path.c_str()) != 0) {
     const int err = errno;
-    return discard("Datei " + path + " kann nicht ersetzt werden", err);
+    ::unlink(tmp->c_str());
+    return sysError("Datei " + path + " kann nicht ersetzt werden", err);
   }
   return {};
+}
+
+std::string displacedName(const std::string& path, std::string_view random) {
+  return folderOf(path) + "/." + path.substr(path.rfind('/') + 1) + "." + std::string(random) + std::string(displacedSuffix);
+}
+
+Result<Displaced> replaceFileExchanging(const std::string& path, std::string_view bytes, mode_t mode,
+                                        const std::string* expected) {
+  auto tmp = writeTempFile(path, bytes, mode);
+  if (!tmp) return tmp.error();
+  auto random = randomHex(8);
+  if (!random) {
+    ::unlink(tmp->c_str());
+    return random.error();
+  }
+  // From here on, whatever the name holds is never removed as a crashed save's temporary file.
+  const std::string waiting = displacedName(path, *random);
+  if (::rename(tmp->c_str(), waiting.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp->c_str());
+    return sysError("Datei " + path + " kann nicht ersetzt werden", err);
+  }
+  auto failed = [&](int err) {
+    ::unlink(waiting.c_str());
+    return sysError("Datei " + path + " kann nicht ersetzt werden", err);
+  };
+  Displaced d;
+  for (int attempt = 0;; ++attempt) {
+    if (::renameat2(AT_FDCWD, waiting.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) break;
+    int err = errno;
+    if (err == ENOENT && attempt < 10) {
+      // Nothing stands at path: take the place unless something arrives there meanwhile.
+      if (::renameat2(AT_FDCWD, waiting.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        d.seen = true;
+        return d;
+      }
+      err = errno;
+      if (err == EEXIST) continue;
+    }
+    if (!exchangeUnsupported(err)) return failed(err);
+    // A file system without exchange (some network and FUSE file systems): look once more right
+    // before a plain rename, which leaves a far smaller window than the caller's check.
+    std::string now;
+    const int readErr = readRegularFile(path, now);
+    const bool exists = readErr == 0;
+    if (expected && (!exists || now != *expected)) {
+      ::unlink(waiting.c_str());
+      d.seen = true;
+      d.written = false;
+      d.existed = exists;
+      if (exists) d.bytes = std::move(now);
+      return d;
+    }
+    if (::rename(waiting.c_str(), path.c_str()) != 0) return failed(errno);
+    return d;
+  }
+  d.seen = true;
+  d.leftAt = waiting;
+  const int err = readRegularFile(waiting, d.bytes);
+  if (err == 0) {
+    d.existed = true;
+    return d;
+  }
+  // A folder or a symlink stands at path: it goes back, and nothing is saved over it.
+  if (::renameat2(AT_FDCWD, waiting.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) ::unlink(waiting.c_str());
+  return sysError("Datei " + path + " kann nicht ersetzt werden", err);
 }
 
 Result<void> syncFolder(const std::string& dir) {

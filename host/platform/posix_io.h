@@ -1,6 +1,6 @@
 #pragma once
 // The small POSIX file helpers the host shares: an owner for a descriptor, complete writes and
-// reads, system error texts, and replacing a file through a flushed temporary file.
+// reads, and replacing a file through a flushed temporary file.
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -32,11 +32,6 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
-// The system's text for an errno value ("No such file or directory").
-std::string errnoText(int err);
-// "what: " followed by the system's text.
-Error sysError(const std::string& what, int err);
-
 // Writes all of data, continuing after short writes and interrupted calls. Answers 0 or errno.
 int writeAll(int fd, std::string_view data);
 
@@ -59,6 +54,37 @@ inline constexpr std::string_view tempFileSuffix = ".tmp";
 // flock while it is written, so that removeStaleTempFiles leaves it alone.
 // Does not flush the folder: the caller does that once after all its renames (syncFolder).
 Result<void> replaceFile(const std::string& path, std::string_view bytes, mode_t mode);
+
+// What replaceFileExchanging found at the path when its new file took the place.
+struct Displaced {
+  // The displaced file was read back (exchanged), or on a file system without exchange the path
+  // was read again right before the rename; false: renamed over without a look.
+  bool seen = false;
+  bool written = true;   // false: the last look found something else than expected, nothing written
+  bool existed = false;  // a regular file stood there
+  std::string bytes;     // its bytes, when it existed and was seen
+  // The name the displaced file still has beside the path; the caller removes it once it has
+  // kept what must not be lost. Empty when nothing is left there.
+  std::string leftAt;
+};
+
+// The suffix of the names under which displaced files wait (.NAME.RANDOM.verdraengt, NAME the
+// data file's name): start-up looks there for what a killed save left.
+inline constexpr std::string_view displacedSuffix = ".verdraengt";
+// The name under which a file displaced from path waits.
+std::string displacedName(const std::string& path, std::string_view random);
+
+// As replaceFile, but the new file and what stands at path swap places in one step (renameat2
+// with RENAME_EXCHANGE), and the displaced file is read back: a file that another program put
+// there a moment before is seen, never silently destroyed. Before the swap the new file is
+// renamed to its displacedName, so that a kill at any later point leaves the displaced file
+// under that name, never under a temporary name that start-up removes. Where nothing stands at
+// path, the new file takes the place only if it is still free (RENAME_NOREPLACE). Where the file
+// system cannot exchange, path is read once more right before a plain rename: when it differs
+// from expected (nullptr: no file was expected), nothing is written. A folder or symlink found
+// displaced is put back, and the save refused with the system's reason.
+Result<Displaced> replaceFileExchanging(const std::string& path, std::string_view bytes, mode_t mode,
+                                        const std::string* expected);
 
 // Flushes a folder's entries to disk, so that renames in it survive a power loss. File systems
 // that cannot flush a folder (EINVAL) count as success.

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/posix_io.h"
+#include "platform/sys_error.h"
 
 Result<void> secureRandom(void* buf, std::size_t len) {
   auto* p = static_cast<unsigned char*>(buf);

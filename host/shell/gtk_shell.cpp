@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
-#include "canonical_json.h"
-#include "shell/headless_shell.h"
+#include "json_string.h"
+#include "log.h"
 #include "shell/navigation.h"
 
 #include <cstdio>
@@ -32,11 +32,6 @@ std::vector<std::string_view> imagesOf(std::span<const EmbeddedFile> files) {
   std::vector<std::string_view> out;
   for (const auto& f : files) out.push_back(f.data);
   return out;
-}
-
-void logLine(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
 }
 
 class gtkShell final : public shell, public shellContext {

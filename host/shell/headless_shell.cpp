@@ -14,12 +14,7 @@
 #include <mutex>
 #include <thread>
 
-std::string redact(std::string text, const std::string& secret) {
-  if (secret.empty()) return text;
-  for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
-    text.replace(at, secret.size(), "…");
-  return text;
-}
+#include "log.h"
 
 namespace {
 
@@ -40,11 +35,6 @@ bool catchStopSignals() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
-}
-
-void logLine(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
 }
 
 class headlessShell final : public shell, public shellContext {

@@ -14,6 +14,3 @@
 
 // saveDir: where the save dialog's proposed name is written; empty = every save is a cancel.
 std::unique_ptr<shell> newHeadlessShell(std::string saveDir);
-
-// Replaces every occurrence of secret in text with "…", for log lines.
-std::string redact(std::string text, const std::string& secret);

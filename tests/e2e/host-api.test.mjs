@@ -2,7 +2,7 @@
 // messages, the data file on disk and the save folder.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile, writeFile, readdir, stat } from 'node:fs/promises';
+import { readFile, writeFile, readdir, rename, stat } from 'node:fs/promises';
 import http from 'node:http';
 import { join } from 'node:path';
 import { startProgram, sessionHeader, SESSION_HEADER, waitExit } from './lib/program.mjs';
@@ -247,6 +247,43 @@ describe('data file problems', () => {
     const s = await session({ document: doc });
     try {
       assert.equal((await s.api('/api/data')).body, doc);
+    } finally {
+      await s.prog.stop();
+    }
+  });
+});
+
+describe('another program writes the data file', () => {
+  it('hands its document back for the merge instead of overwriting it, and saves the merge', async () => {
+    const s = await session({ document: '{"version":1,"persons":[{"id":"a"}],"settings":{}}' });
+    try {
+      const loaded = await s.api('/api/data');
+      assert.match(loaded.headers.etag, /^"[0-9a-f]{64}"$/);
+      const idle = JSON.parse((await s.api('/api/data/version')).body);
+      assert.equal(`"${idle.version}"`, loaded.headers.etag);
+
+      // A sync tool brings in the other device's file, through a file of its own and a rename.
+      const theirs = '{"version":1,"persons":[{"id":"a"},{"id":"vom-laptop"}],"settings":{}}';
+      await writeFile(s.prog.dataPath + '.sync.tmp', theirs);
+      await rename(s.prog.dataPath + '.sync.tmp', s.prog.dataPath);
+      const noticed = JSON.parse((await s.api('/api/data/version')).body);
+      assert.notEqual(`"${noticed.version}"`, loaded.headers.etag, 'the idle page can notice the change');
+
+      const mine = '{"version":1,"persons":[{"id":"a","name":"Ida"}],"settings":{}}';
+      const conflict = await s.api('/api/data', { method: 'PUT', body: mine, headers: { 'If-Match': loaded.headers.etag } });
+      assert.equal(conflict.status, 409);
+      assert.equal(conflict.body, theirs);
+      assert.equal(conflict.headers.etag, `"${noticed.version}"`);
+      assert.deepEqual(JSON.parse(conflict.headers['x-fadenschachtel-conflict']), { displacedKept: '', kind: 'changed', written: false });
+      assert.equal(await readFile(s.prog.dataPath, 'utf8'), theirs, 'nothing was written over it');
+
+      const merged = '{"version":1,"persons":[{"id":"a","name":"Ida"},{"id":"vom-laptop"}],"settings":{}}';
+      const saved = await s.api('/api/data', { method: 'PUT', body: merged, headers: { 'If-Match': conflict.headers.etag } });
+      assert.equal(saved.status, 204);
+      const after = JSON.parse((await s.api('/api/data/version')).body);
+      assert.equal(saved.headers.etag, `"${after.version}"`);
+      assert.deepEqual(JSON.parse(await readFile(s.prog.dataPath, 'utf8')).persons.map((p) => p.id), ['a', 'vom-laptop']);
+      assert.equal(await readFile(s.prog.dataPath + '.bak', 'utf8'), theirs);
     } finally {
       await s.prog.stop();
     }

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 #include "http_test_client.h"
 #include "page_api.h"
 #include "page_server.h"
-#include "store.h"
+#include "store/store.h"
 #include "test_files.h"
 
 namespace {
@@ -46,8 +46,7 @@ struct BackupsApi : ::testing::Test {
     auto s = NewStore((dir / "fadenschachtel.json").string(), [this] { return now; });
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(s.value());
-    srv = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }));
-    srv->host = &fake;
+    srv = std::make_unique<server>(*store, fake, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }), "");
   }
   void TearDown() override {
     srv.reset();

@@ -15,9 +15,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "canonical_json.h"
-#include "generations.h"
-#include "store.h"
+#include "store/canonical_json.h"
+#include "store/generations.h"
+#include "store/store.h"
 #include "test_files.h"
 
 namespace {

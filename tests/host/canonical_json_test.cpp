@@ -1,4 +1,4 @@
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <tuple>
 #include <nlohmann/json.hpp>
 
-#include "json_reader.h"
+#include "store/json_reader.h"
 
 namespace {
 

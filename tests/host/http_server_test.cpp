@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -274,16 +275,91 @@ TEST(HttpServer, ABlockingHandlerDoesNotStallOtherConnections) {
   EXPECT_EQ(slow->body, "/block");
 }
 
-TEST(HttpServer, AThrowingHandlerAnswers500AndTheServerGoesOn) {
-  EchoServer s;
+// Collects the server's log lines; the handlers run on several threads.
+struct LogLines {
+  std::mutex mu;
+  std::vector<std::string> lines;
+  std::function<void(const std::string&)> sink() {
+    return [this](const std::string& line) {
+      std::lock_guard l(mu);
+      lines.push_back(line);
+    };
+  }
+  std::vector<std::string> taken() {
+    std::lock_guard l(mu);
+    return lines;
+  }
+};
+
+TEST(HttpServer, AThrowingHandlerAnswers500IsLoggedOnceAndTheServerGoesOn) {
+  LogLines log;
+  http::ServerOptions o;
+  o.log = log.sink();
+  // Also on a pool thread, where the page API's handlers run.
+  o.mayBlock = [](const http::Request& head) { return head.query("pool").has_value(); };
+  EchoServer s(std::move(o));
   Conn c(s.port());
-  auto r = c.request(testhttp::get("/throw"));
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 500);
-  EXPECT_EQ(r->header("Content-Type"), "text/plain; charset=utf-8");
+  for (std::string target : {"/throw?geheim=1", "/throw?pool=1"}) {
+    SCOPED_TRACE(target);
+    auto r = c.request(testhttp::get(target));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 500);
+    EXPECT_EQ(r->header("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_EQ(r->body, "interner Fehler: kaputt\n");
+  }
   auto again = c.request(testhttp::get("/ok"));
-  ASSERT_TRUE(again);
+  ASSERT_TRUE(again) << "the same connection still answers";
   EXPECT_EQ(again->status, 200);
+  Conn other(s.port());
+  auto fine = other.request(testhttp::get("/fine"));
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->status, 200);
+  EXPECT_EQ(log.taken(), (std::vector<std::string>{"GET /throw: interner Fehler: kaputt",
+                                                    "GET /throw: interner Fehler: kaputt"}));
+}
+
+TEST(HttpServer, AnExceptionThatEndsAConnectionIsLoggedWithItsRequestAndOthersAreServed) {
+  LogLines log;
+  http::ServerOptions o;
+  o.log = log.sink();
+  // Thrown outside the handler, while the server reads the request: it ends the connection.
+  o.bodyLimit = [](const http::Request& head) -> std::size_t {
+    if (head.path().starts_with("/h/")) throw std::runtime_error("Grenze unbekannt");
+    return 1024;
+  };
+  EchoServer s(std::move(o));
+  Conn bad(s.port());
+  bad.send(post("/h/0123456789abcdef0123456789abcdef?dl=1", "x"));
+  EXPECT_TRUE(bad.closedByPeer(5s));
+  Conn good(s.port());
+  auto r = good.request(post("/echo", "hallo"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, "hallo");
+  // The token of the path stays out of the log.
+  EXPECT_EQ(log.taken(), (std::vector<std::string>{"Verbindung abgebrochen bei POST /h/…: Grenze unbekannt"}));
+}
+
+TEST(HttpServer, DescribeRequestLeavesOutQueriesAndTokens) {
+  struct Case {
+    const char* method;
+    const char* target;
+    const char* shown;
+  } cases[] = {
+      {"GET", "/api/data", "GET /api/data"},
+      {"PUT", "/api/data?x=geheim", "PUT /api/data"},
+      {"GET", "/h/0123456789abcdef0123456789abcdef", "GET /h/…"},
+      {"GET", "/start/" "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", "GET /start/…"},
+      {"GET", "/a/0123456789abcde/b", "GET /a/0123456789abcde/b"},  // 15 digits: not a token
+      {"GET", "/a/0123456789abcdef/b", "GET /a/…/b"},               // 16: one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    http::Request req;
+    req.method = c.method;
+    req.target = c.target;
+    EXPECT_EQ(http::describeRequest(req), c.shown);
+  }
 }
 
 TEST(HttpServer, GarbageRequestEndsOnlyItsOwnConnection) {

@@ -12,7 +12,7 @@
 
 #include "http/url.h"
 #include "json_reply.h"
-#include "store.h"
+#include "store/store.h"
 
 using namespace std::chrono_literals;
 
@@ -55,6 +55,9 @@ struct PageApi : ::testing::Test {
   std::unique_ptr<Store> store;
   std::unique_ptr<server> srv;
   FakeHost fake;
+  // The timers handed to the page API, kept so that a test runs them when it chooses.
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> once, repeating;
+  std::chrono::system_clock::duration ahead{};  // how far the share server's clock runs ahead
 
   void SetUp() override {
     char tmpl[] = "/tmp/page-api-XXXXXX";
@@ -63,9 +66,10 @@ struct PageApi : ::testing::Test {
     auto s = NewStore((dir / "fadenschachtel.json").string());
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(s.value());
-    srv = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }));
-    srv->host = &fake;
-    srv->buildDate = "2026-05-01";
+    srv = std::make_unique<server>(
+        *store, fake, std::make_unique<shareHub>(0, [this] { return std::chrono::system_clock::now() + ahead; }), "2026-05-01",
+        [this](std::chrono::milliseconds d, std::function<void()> f) { once.emplace_back(d, std::move(f)); },
+        [this](std::chrono::milliseconds d, std::function<void()> f) { repeating.emplace_back(d, std::move(f)); });
     srv->addrs = [] { return std::vector<lanAddr>{{"192.168.1.20", "wlan0"}, {"10.0.0.5", "eth<0>&"}}; };
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -227,6 +231,58 @@ TEST_F(PageApi, DataStartsEmptyAndKeepsWhatWasSaved) {
   EXPECT_EQ(bad.status, 400);
   EXPECT_EQ(bad.body, "{\"error\":\"ungültige Daten: Feld \\\"persons\\\" fehlt\",\"final\":true,\"reason\":\"invalid\"}\n");
   EXPECT_EQ(bad.header("Content-Type"), "application/json");
+}
+
+// The page sends the version it last loaded or saved (If-Match); a file that another program
+// changed meanwhile comes back for the merge instead of being overwritten.
+TEST_F(PageApi, ASaveOverAnotherProgramsChangeAnswersTheirDocumentForTheMerge) {
+  const auto dataFile = dir / "fadenschachtel.json";
+  auto put = [&](const std::string& body, const std::string& ifMatch) {
+    http::Request req;
+    req.method = "PUT";
+    req.target = "/api/data";
+    req.body = body;
+    if (!ifMatch.empty()) req.headers.emplace_back("if-match", ifMatch);
+    return srv->api(req);
+  };
+  auto first = call("GET", "/api/data");
+  EXPECT_EQ(first.header("ETag"), "\"absent\"");
+  auto saved = put(kDoc, first.header("ETag"));
+  ASSERT_EQ(saved.status, 204) << saved.body;
+  const std::string etag = saved.header("ETag");
+  EXPECT_EQ(etag, "\"" + *store->Version() + "\"");
+  EXPECT_EQ(call("GET", "/api/data").header("ETag"), etag);
+  auto version = nlohmann::json::parse(call("GET", "/api/data/version").body);
+  EXPECT_EQ("\"" + version["version"].get<std::string>() + "\"", etag);
+
+  // Another program writes the file; the page saves with its old version.
+  const std::string theirs = R"({"version":1,"persons":[{"id":"fremd"}],"settings":{}})";
+  {
+    std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << theirs;
+  }
+  EXPECT_NE("\"" + nlohmann::json::parse(call("GET", "/api/data/version").body)["version"].get<std::string>() + "\"", etag);
+  auto conflict = put(R"({"version":1,"persons":[{"id":"mein"}],"settings":{}})", etag);
+  EXPECT_EQ(conflict.status, 409);
+  EXPECT_EQ(conflict.body, theirs) << "their document as GET answers it";
+  EXPECT_EQ(conflict.header("Content-Type"), "application/json");
+  EXPECT_EQ(conflict.header("X-Fadenschachtel-Conflict"), R"({"displacedKept":"","kind":"changed","written":false})");
+  EXPECT_NE(conflict.header("ETag"), etag);
+  std::ifstream in(dataFile, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), theirs) << "nothing written";
+
+  // The merge, sent with the version the conflict named, is saved.
+  auto merged = put(R"({"version":1,"persons":[{"id":"mein"},{"id":"fremd"}],"settings":{}})", conflict.header("ETag"));
+  EXPECT_EQ(merged.status, 204) << merged.body;
+  EXPECT_NE(merged.header("ETag"), conflict.header("ETag"));
+
+  // An If-Match that names no version is a fault of the page that no retry mends.
+  for (std::string bad : {std::string("*"), std::string("\"abc\""), std::string("W/\"absent\""), "\"" + std::string(64, 'A') + "\""}) {
+    SCOPED_TRACE(bad);
+    auto r = put(kDoc, bad);
+    EXPECT_EQ(r.status, 400);
+    EXPECT_EQ(nlohmann::json::parse(r.body)["reason"], "invalid");
+  }
+  EXPECT_EQ(call("POST", "/api/data/version").status, 405);
 }
 
 // A save refusal says whether any retry could change it: the page stops retrying a final one
@@ -461,18 +517,42 @@ TEST_F(PageApi, InfoFields) {
 }
 
 TEST_F(PageApi, QuitAnswersFirstAndQuitsAfterTheReplyIsWritten) {
-  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
-  srv->after = [&](std::chrono::milliseconds d, std::function<void()> f) { timers.emplace_back(d, std::move(f)); };
   auto r = call("POST", "/api/quit");
   EXPECT_EQ(r.status, 204);
   ASSERT_TRUE(r.afterWrite);
-  EXPECT_TRUE(timers.empty()) << "the delay starts only once the reply is out";
+  EXPECT_TRUE(once.empty()) << "the delay starts only once the reply is out";
   r.afterWrite();
-  ASSERT_EQ(timers.size(), 1u);
-  EXPECT_EQ(timers[0].first, 200ms);
+  ASSERT_EQ(once.size(), 1u);
+  EXPECT_EQ(once[0].first, 200ms);
   EXPECT_EQ(fake.quitCount(), 0);
-  timers[0].second();
+  once[0].second();
   EXPECT_EQ(fake.quitCount(), 1);
+}
+
+TEST_F(PageApi, OwnsTheShareServersCleanupAndShutdown) {
+  ASSERT_EQ(repeating.size(), 1u) << "one cleanup task, registered when the page API is made";
+  EXPECT_EQ(repeating[0].first, 20s);
+  auto first = nlohmann::json::parse(call("POST", "/api/share", "<p>a</p>").body);
+  ASSERT_NE(srv->share->listeningPort(), 0);
+
+  // A second page shared later keeps the listener up when the first one expires.
+  ahead += 10min;
+  auto second = nlohmann::json::parse(call("POST", "/api/share", "<p>b</p>").body);
+  ahead += 6min;
+  repeating[0].second();
+  http::Request req;
+  req.method = "GET";
+  req.target = "/h/" + first["token"].get<std::string>();
+  EXPECT_EQ(srv->share->serve(req).status, 410) << "expired, dropped by the cleanup";
+  req.target = "/h/" + second["token"].get<std::string>();
+  EXPECT_EQ(srv->share->serve(req).status, 200);
+  EXPECT_NE(srv->share->listeningPort(), 0);
+
+  // The window's shutdown: the page API ends its share server, pages and listener alike.
+  srv->close();
+  EXPECT_EQ(srv->share->listeningPort(), 0);
+  EXPECT_EQ(srv->share->serve(req).status, 410);
+  srv->close();  // twice is harmless
 }
 
 TEST_F(PageApi, BodyLimitsAndDialogRoutesFromTheRouteTable) {

@@ -8,7 +8,7 @@
 #include "embedded_files.h"
 #include "http_test_client.h"
 #include "page_api.h"
-#include "store.h"
+#include "store/store.h"
 
 using namespace std::chrono_literals;
 using testhttp::Conn;
@@ -42,8 +42,7 @@ struct PageServer : ::testing::Test {
     auto s = NewStore((dir / "data.json").string());
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(s.value());
-    api = std::make_unique<server>(*store, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }));
-    api->host = &fake;
+    api = std::make_unique<server>(*store, fake, std::make_unique<shareHub>(0, [] { return std::chrono::system_clock::now(); }), "");
     auto p = pageServer::start(*api);
     ASSERT_TRUE(p) << p.error().message;
     ps = std::move(p.value());

@@ -9,10 +9,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/error_report.h"
 #include "platform/paths.h"
 #include "platform/posix_io.h"
+#include "platform/sys_error.h"
 #include "platform/running_marker.h"
 
 namespace fs = std::filesystem;
@@ -242,3 +245,65 @@ TEST(Fatal, FormatsAndEndsWithStatus1) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+void fileWrite(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+}  // namespace
+
+// The exchanging replace tells exactly what it displaced: nothing, the file the caller had read,
+// or another program's file that arrived after the caller's look.
+TEST(ReplaceFileExchanging, SaysWhatItDisplaced) {
+  struct Case {
+    const char* name;
+    const char* before;    // nullptr: no file at the path
+    const char* expected;  // what the caller read there; nullptr: nothing
+    bool existed;
+  } cases[] = {
+      {"nothing there", nullptr, nullptr, false},
+      {"the file the caller read", "alt", "alt", true},
+      {"another program's file, written after the caller's look", "fremd", "alt", true},
+      {"a file where the caller found none", "fremd", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tempDir t;
+    const fs::path data = t.path / "daten.json";
+    if (c.before) fileWrite(data, c.before);
+    const std::string expected = c.expected ? c.expected : "";
+    auto d = replaceFileExchanging(data.string(), "neu", 0600, c.expected ? &expected : nullptr);
+    ASSERT_TRUE(d) << d.error().message;
+    EXPECT_TRUE(d->seen);
+    EXPECT_TRUE(d->written);
+    EXPECT_EQ(d->existed, c.existed);
+    EXPECT_EQ(fileText(data), "neu");
+    if (!c.existed) {
+      EXPECT_TRUE(d->leftAt.empty());
+      EXPECT_EQ(std::distance(fs::directory_iterator(t.path), fs::directory_iterator()), 1);
+      continue;
+    }
+    EXPECT_EQ(d->bytes, c.before);
+    // The displaced file waits beside the data file under a name that start-up looks for.
+    EXPECT_EQ(fs::path(d->leftAt).parent_path(), t.path);
+    const std::string waiting = fs::path(d->leftAt).filename().string();
+    EXPECT_TRUE(waiting.starts_with(".daten.json.") && waiting.ends_with(".verdraengt")) << waiting;
+    EXPECT_EQ(fileText(d->leftAt), c.before);
+  }
+}
+
+TEST(ReplaceFileExchanging, PutsAFolderBackAndSavesNothing) {
+  tempDir t;
+  const fs::path data = t.path / "daten.json";
+  fs::create_directory(data);
+  fileWrite(data / "drin", "x");
+  auto d = replaceFileExchanging(data.string(), "neu", 0600, nullptr);
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().message, "Datei " + data.string() + " kann nicht ersetzt werden: ist ein Ordner");
+  EXPECT_EQ(fileText(data / "drin"), "x");
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.path), fs::directory_iterator()), 1) << "nothing left beside it";
+}

@@ -17,11 +17,12 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <thread>
 
-#include "canonical_json.h"
+#include "store/canonical_json.h"
 #include "test_files.h"
-#include "store.h"
+#include "store/store.h"
 
 extern char** environ;
 
@@ -211,6 +212,81 @@ TEST_F(StoreCrashTest, KilledDuringCopiesLeavesWholeCopiesAndNoTemporaries) {
   const long n = fileNumber(data);
   ASSERT_TRUE(n == 1 || n == 2);
   EXPECT_EQ(readAll(data), loopDocument(n));
+}
+
+// Another program (a sync tool) replaces the data file while saves that carry their base run,
+// and the saver is killed -9 at random moments. The other program writes each of its documents
+// through a file of its own and a rename, as sync tools do, and writes the next one only once
+// the file no longer holds its last one, so that it never replaces its own document unseen.
+// None of its documents may be lost: each is handed to the saver (loaded, or answered as a
+// conflict), kept as a copy in the backups folder, or still the data file once a store opened
+// the folder again. The data file is one whole document at every look.
+TEST_F(StoreCrashTest, AnOutsideWriterRacingSavesLosesNothingAlsoWhenTheSaverIsKilled) {
+  std::mt19937 rng(2026);
+  std::uniform_int_distribution<int> runMs(40, 400);
+  const fs::path handed = log.string() + ".handed";
+  const fs::path outsideTmp = dir / "sync-tool.tmp";
+  std::vector<long> written;
+  long k = 0;
+  std::string last;  // across rounds too: a document the killed saver never saw waits for the next
+  for (int round = 0; round < 25; ++round) {
+    pid_t pid = spawn({STORE_SAVER, "merge-loop", data.string(), handed.string()}, log);
+    ASSERT_GT(pid, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(runMs(rng));
+    while (std::chrono::steady_clock::now() < until) {
+      std::string now = fs::exists(data) ? readAll(data) : std::string();
+      if (!now.empty()) {
+        auto parsed = nlohmann::json::parse(now, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << "round " << round << ": a torn data file (" << now.size() << " bytes)";
+      }
+      if (!last.empty() && now == last) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        continue;
+      }
+      last = "{\"persons\":[],\"w\":" + std::to_string(++k) + "}";
+      writeAll(outsideTmp, last);
+      ASSERT_EQ(::rename(outsideTmp.c_str(), data.c_str()), 0);
+      written.push_back(k);
+    }
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(waitExit(pid), 128 + SIGKILL) << readAll(log);
+  }
+  // The start after the last kill keeps what a kill left between the exchange and the copy.
+  ASSERT_TRUE(NewStore(data.string()));
+
+  std::set<long> found;
+  int displaced = 0, changed = 0;
+  {
+    std::ifstream in(handed);
+    char how;
+    long w;
+    while (in >> how >> w) {
+      found.insert(w);
+      displaced += how == 'd';
+      changed += how == 'c';
+    }
+  }
+  auto wOf = [](const fs::path& p) {
+    auto j = nlohmann::json::parse(readAll(p), nullptr, false);
+    return !j.is_discarded() && j.contains("w") ? j["w"].get<long>() : -1L;
+  };
+  found.insert(wOf(data));
+  int copies = 0;
+  const fs::path folder = dir / "fadenschachtel-sicherungen";
+  if (fs::exists(folder))
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().find("-verdraengt-") != std::string::npos) {
+        found.insert(wOf(e.path()));
+        ++copies;
+      }
+  for (long w : written) EXPECT_TRUE(found.count(w)) << "the other program's document " << w << " was lost";
+  // Otherwise the race this is about never happened.
+  EXPECT_GT(changed, 0);
+  EXPECT_GT(displaced, 0) << written.size() << " outside writes, " << changed << " found by the check";
+  EXPECT_GT(copies, 0) << "no displaced document was kept as a copy";
+  std::printf("%zu outside writes: %d found by the check, %d displaced during a replace, %d copies\n", written.size(),
+              changed, displaced, copies);
+  fs::remove(handed);
 }
 
 TEST_F(StoreCrashTest, FullDiskKeepsTheDataFile) {

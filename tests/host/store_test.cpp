@@ -1,4 +1,4 @@
-#include "store.h"
+#include "store/store.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@
 #include <set>
 #include <thread>
 
-#include "canonical_json.h"
+#include "store/canonical_json.h"
+#include "store/sha256.h"
 #include "test_files.h"
 
 namespace {
@@ -459,3 +460,128 @@ TEST_F(StoreTest, ConcurrentSavesAndLoads) {
 }
 
 }  // namespace
+
+// Saves that carry the version the page last loaded or saved never overwrite another program's
+// change unseen. A: what the page loaded; B: another program's document.
+TEST_F(StoreTest, ASaveWithAnOutdatedBaseHandsBackTheOtherDocumentAndWritesNothing) {
+  const std::string A = R"({"persons":[],"von":"A"})", B = "{\"persons\":[],\"von\":\"B\"}";
+  const std::string mine = R"({"persons":[],"von":"mir"})";
+  const std::string mineOnDisk = "{\n  \"persons\": [],\n  \"von\": \"mir\"\n}";
+  enum class Disk { None, A, B, Broken };
+  struct Case {
+    const char* name;
+    Disk disk;         // what is on disk at the save
+    bool baseAbsent;   // the page loaded no file (else: it loaded A)
+    bool withBase;     // the save carries its base
+    bool conflict;
+  } cases[] = {
+      {"unchanged", Disk::A, false, true, false},
+      {"changed by another program", Disk::B, false, true, true},
+      {"created by another program after a load without file", Disk::B, true, true, true},
+      {"no file before and none now", Disk::None, true, true, false},
+      // A deleted file has nothing to merge; the page's document is written rather than lost.
+      {"deleted by another program", Disk::None, false, true, false},
+      // Nothing to merge in a broken file: it goes to the backup, as a save without base does.
+      {"broken by another program", Disk::Broken, false, true, false},
+      // A page that sends no base saves as before.
+      {"no base", Disk::B, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(data);
+    fs::remove(dir / "daten.json.bak");
+    if (!c.baseAbsent) writeAll(data, A);
+    std::string base;
+    ASSERT_TRUE(store->Load(nullptr, &base));
+    EXPECT_EQ(base, c.baseAbsent ? "absent" : sha256Hex(A));
+    if (c.disk == Disk::None) fs::remove(data);
+    if (c.disk == Disk::B) writeAll(data, B);
+    if (c.disk == Disk::Broken) writeAll(data, "{kaputt");
+    const std::string before = fs::exists(data) ? readAll(data) : "";
+
+    auto r = store->Save(mine, c.withBase ? &base : nullptr);
+    ASSERT_TRUE(r) << r.error().message;
+    if (c.conflict) {
+      EXPECT_EQ(r->conflict, Conflict::Changed);
+      EXPECT_EQ(r->theirs, B);
+      EXPECT_EQ(r->version, sha256Hex(B));
+      EXPECT_EQ(readAll(data), B) << "nothing written";
+      EXPECT_FALSE(fs::exists(dir / "daten.json.bak"));
+      // The merge, saved with the version it was handed, goes through.
+      auto merged = store->Save(mine, &r->version);
+      ASSERT_TRUE(merged) << merged.error().message;
+      EXPECT_EQ(merged->conflict, Conflict::None);
+      EXPECT_EQ(readAll(dir / "daten.json.bak"), B);
+    } else {
+      EXPECT_EQ(r->conflict, Conflict::None);
+      EXPECT_TRUE(r->theirs.empty());
+      if (!before.empty()) {
+        EXPECT_EQ(readAll(dir / "daten.json.bak"), before);
+      }
+    }
+    EXPECT_EQ(readAll(data), mineOnDisk);
+    EXPECT_EQ(r->conflict == Conflict::Changed ? sha256Hex(B) : sha256Hex(mineOnDisk), r->version);
+    EXPECT_TRUE(strayFiles(dir, "daten.json").empty());
+  }
+}
+
+// The merge of a document that the reader had to tolerate rewrites it, so the file as it was
+// goes into a copy first, as after a load of such a file.
+TEST_F(StoreTest, AHandedBackDocumentWithToleratedBytesIsKeptBeforeTheMergeRewritesIt) {
+  ASSERT_TRUE(store->Save(R"({"persons":[]})"));
+  std::string base;
+  ASSERT_TRUE(store->Load(nullptr, &base));
+  const std::string theirs = "{\"persons\":[{\"name\":\"J\xFFrg\"}]}";
+  writeAll(data, theirs);
+  auto r = store->Save(R"({"persons":[{"name":"Anna"}]})", &base);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->conflict, Conflict::Changed);
+  EXPECT_EQ(r->theirsTolerated.count, 1u);
+  auto merged = store->Save(R"({"persons":[{"name":"Anna"},{"name":"J\uFFFDrg"}]})", &r->version);
+  ASSERT_TRUE(merged);
+  ASSERT_FALSE(merged->originalKept.empty());
+  EXPECT_EQ(readAll(dir / "fadenschachtel-sicherungen" / merged->originalKept), theirs);
+}
+
+TEST_F(StoreTest, VersionFollowsTheFileWhateverItsTimesSay) {
+  auto v = store->Version();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(*v, "absent");
+  auto saved = store->Save(R"({"persons":[],"n":1})");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*store->Version(), saved->version);
+  EXPECT_EQ(saved->version, sha256Hex(readAll(data)));
+  std::string loaded;
+  ASSERT_TRUE(store->Load(nullptr, &loaded));
+  EXPECT_EQ(loaded, saved->version);
+  // Written again in place at once, same size, same inode: the times may not have moved.
+  const std::string other = "{\n  \"n\": 2,\n  \"persons\": []\n}";
+  {
+    std::fstream f(data, std::ios::in | std::ios::out | std::ios::binary);
+    f << other;
+  }
+  EXPECT_EQ(*store->Version(), sha256Hex(other));
+  fs::remove(data);
+  EXPECT_EQ(*store->Version(), "absent");
+  fs::create_symlink(dir / "elsewhere", data);
+  auto link = store->Version();
+  ASSERT_FALSE(link);
+  EXPECT_NE(link.error().message.find("symbolische Verknüpfung"), std::string::npos);
+}
+
+// What a kill left between the exchange and the copy is found by the next start: a copy of the
+// data file or its backup goes, another program's document goes into the backups folder.
+TEST_F(StoreTest, StartKeepsWhatAKilledSaveLeftDisplaced) {
+  writeAll(data, R"({"persons":[],"n":2})");
+  writeAll(dir / "daten.json.bak", R"({"persons":[],"n":1})");
+  writeAll(dir / ".daten.json.0123456789abcdef.verdraengt", R"({"persons":[],"n":1})");
+  writeAll(dir / ".daten.json.1111111111111111.verdraengt", R"({"persons":[],"w":7})");
+  writeAll(dir / ".andere.json.2222222222222222.verdraengt", R"({"persons":[],"w":8})");  // another data file's
+  auto s = NewStore(data.string());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(strayFiles(dir, "daten.json"), std::vector<std::string>{".andere.json.2222222222222222.verdraengt"});
+  auto list = (*s)->ListGenerations();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].kind, "displaced");
+  EXPECT_EQ(readAll(dir / "fadenschachtel-sicherungen" / list[0].name), R"({"persons":[],"w":7})");
+}

@@ -295,6 +295,7 @@ TEST_F(SaveFile, CancelAndFailures) {
 
 }  // namespace
 
+#include "log.h"
 #include "shell/headless_shell.h"
 
 #include <thread>

@@ -1,15 +1,19 @@
-#include "store.h"
+#include "store/store.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
-#include "canonical_json.h"
-#include "json_reader.h"
+#include "store/canonical_json.h"
+#include "store/json_reader.h"
+#include "store/sha256.h"
 #include "platform/posix_io.h"
+#include "platform/sys_error.h"
 #include "text.h"
 
 namespace {
@@ -125,15 +129,21 @@ Result<std::unique_ptr<Store>> NewStore(const std::string& path, Clock clock) {
   // will read; the next copy may be days away.
   removeStaleTempFiles(folderOf(*abs));
   Generations(*abs, clock).removeStaleTemporaries();
-  return std::make_unique<Store>(*abs, std::move(clock));
+  auto store = std::make_unique<Store>(*abs, std::move(clock));
+  // What another program wrote just as a killed save replaced the file is still there.
+  store->rescueDisplaced();
+  return store;
 }
 
-Result<std::string> Store::Load(LoadWarnings* warnings) {
+Result<std::string> Store::Load(LoadWarnings* warnings, std::string* version) {
   std::string bytes;
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (int err = readRegularFile(path_, bytes)) {
-      if (err == ENOENT) return std::string(kEmptyDocument);
+      if (err == ENOENT) {
+        if (version) *version = kAbsentVersion;
+        return std::string(kEmptyDocument);
+      }
       if (err == ELOOP) return symlinkRefused(path_);
       return sysError("Datei " + path_ + " kann nicht gelesen werden", err);
     }
@@ -145,6 +155,7 @@ Result<std::string> Store::Load(LoadWarnings* warnings) {
                  "Eine kleinere Sicherung wiederherstellen oder mit -data eine andere Datei wählen."};
   }
   // The check needs no lock: the bytes are ours now.
+  if (version) *version = sha256Hex(bytes);
   auto tree = JsonTree::parse(bytes);
   if (!tree) return Error{"Datei " + path_ + " enthält kein gültiges JSON: " + tree.error().message};
   const bool tolerated = tree->warningCount() > 0;
@@ -159,41 +170,93 @@ Result<std::string> Store::Load(LoadWarnings* warnings) {
   return bytes;
 }
 
-Result<SaveReport> Store::Save(std::string_view body) {
+Result<SaveReport> Store::Save(std::string_view body, const std::string* base) {
   if (body.size() > kMaxDocument) return Error{"ungültige Daten: das Dokument ist größer als 20 MiB", kRefusedTooLarge};
   auto text = checkDocument(body);
   if (!text) return text.error();
   std::lock_guard<std::mutex> lock(mu_);
   SaveReport report;
-  if (keepOriginal_) {
+  std::string current;
+  // A file that cannot be read is replaced without a backup, as it always was.
+  const int readErr = readRegularFile(path_, current);
+  if (readErr == ELOOP) return symlinkRefused(path_);
+  const bool hadCurrent = readErr == 0;
+  if (base && hadCurrent && sha256Hex(current) != *base) {
+    // Changed since the page's base: handed back for the merge, when it is a document at all.
+    // What a broken file held still goes to the backup, as it always did.
+    if (auto theirs = JsonTree::parse(current); theirs && checkDocument(current)) {
+      report.conflict = Conflict::Changed;
+      report.version = sha256Hex(current);
+      report.theirsTolerated.list = theirs->warnings();
+      report.theirsTolerated.count = theirs->warningCount();
+      // The merge the page saves next rewrites what the reader tolerated in this file.
+      keepOriginal_ = report.theirsTolerated.count > 0;
+      report.theirs = std::move(current);
+      return report;
+    }
+  }
+  if (keepOriginal_ && hadCurrent) {
     // The page rewrites what the reader tolerated; the file as it was goes into a copy first, and
     // without that copy nothing is replaced.
-    std::string current;
-    const int err = readRegularFile(path_, current);
-    if (err == 0) {
-      auto tree = JsonTree::parse(current);
-      if (!tree || tree->warningCount() > 0) {
-        auto kept = generations_.keepOriginal(current);
-        if (!kept)
-          return Error{"Die Datei wurde nicht gespeichert, weil ihre unveränderte Fassung nicht gesichert werden konnte: " +
-                       kept.error().message};
-        report.originalKept = kept.value();
-      }
+    auto tree = JsonTree::parse(current);
+    if (!tree || tree->warningCount() > 0) {
+      auto kept = generations_.keepOriginal(current);
+      if (!kept)
+        return Error{"Die Datei wurde nicht gespeichert, weil ihre unveränderte Fassung nicht gesichert werden konnte: " +
+                     kept.error().message};
+      report.originalKept = kept.value();
     }
-    keepOriginal_ = false;
   }
-  std::string previous;
-  bool hadPrevious = false;
-  if (auto r = replace(*text, previous, hadPrevious); !r) return r.error();
+  keepOriginal_ = false;
+  if (auto r = replace(*text, current, hadCurrent, report); !r) return r.error();
   // After the save, from the bytes already read: a copy that fails or fills the disk must never
   // cost the save itself, and until it is written the ".bak" holds the same state.
-  if (hadPrevious) {
-    if (auto kept = generations_.keepDaily(previous); !kept) {
+  if (hadCurrent) {
+    if (auto kept = generations_.keepDaily(current); !kept) {
       report.backupError = "Tägliche Sicherung nicht angelegt: " + kept.error().message;
       std::fprintf(stderr, "%s\n", report.backupError.c_str());
     }
   }
   return report;
+}
+
+Result<std::string> Store::Version() {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto keyOf = [](const struct stat& st) {
+    return VersionKey{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  };
+  struct stat before;
+  if (::lstat(path_.c_str(), &before) != 0) {
+    const int err = errno;
+    if (err == ENOENT) return std::string(kAbsentVersion);
+    return sysError("Datei " + path_ + " kann nicht gelesen werden", err);
+  }
+  if (S_ISLNK(before.st_mode)) return symlinkRefused(path_);
+  if (keyOf(before) == versionKey_) return version_;
+  std::string bytes;
+  if (int err = readRegularFile(path_, bytes)) {
+    if (err == ENOENT) return std::string(kAbsentVersion);
+    if (err == ELOOP) return symlinkRefused(path_);
+    return sysError("Datei " + path_ + " kann nicht gelesen werden", err);
+  }
+  std::string version = sha256Hex(bytes);
+  // Kept only when nothing changed while reading, and only for a file whose last change is
+  // seconds old: the file times tick in steps of a few milliseconds, so a file written again
+  // in the same tick with the same size would look unchanged (git's "racy clean" files).
+  struct stat after;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = now.tv_sec - before.st_ctim.tv_sec >= 2 && now.tv_sec - before.st_mtim.tv_sec >= 2;
+  if (settled && ::lstat(path_.c_str(), &after) == 0 && keyOf(after) == keyOf(before)) {
+    versionKey_ = keyOf(before);
+    version_ = version;
+  }
+  return version;
+}
+
+bool Store::VersionKey::operator==(const VersionKey& o) const {
+  return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+         mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
 }
 
 std::vector<Generation> Store::ListGenerations() {
@@ -233,31 +296,84 @@ Result<LoadWarnings> Store::Restore(std::string_view name) {
       return Error{"Der aktuelle Stand konnte nicht gesichert werden, daher wurde nichts wiederhergestellt: " +
                    kept.error().message};
   }
-  std::string previous;
-  bool hadPrevious = false;
-  if (auto r = replace(*text, previous, hadPrevious); !r) return r.error();
+  // An outside write displaced by the restore is kept as a copy of its own, like the state before.
+  SaveReport report;
+  if (auto r = replace(*text, current, err == 0, report); !r) return r.error();
+  if (report.conflict == Conflict::Changed)
+    return Error{"Die Datei " + path_ + " wurde gerade von einem anderen Programm geändert; nichts wiederhergestellt"};
   // The copy stays as it was in the backups folder: that is where the original is kept.
   keepOriginal_ = false;
   return tolerated;
 }
 
-Result<void> Store::replace(const std::string& text, std::string& previous, bool& hadPrevious) {
+Result<void> Store::replace(const std::string& text, const std::string& current, bool hadCurrent, SaveReport& report) {
   // The backup goes first, through a file of its own: a failure leaves the previous backup
   // whole, and a crash at any point leaves the data file and the backup each one whole earlier
   // document. It holds the same personal data as the data file, hence owner-only. Its failures
   // never stop a save.
-  const int err = readRegularFile(path_, previous);
-  if (err == ELOOP) return symlinkRefused(path_);
-  hadPrevious = err == 0;
   // A rename would replace a file the user made read-only, and give it our mode.
   struct stat st;
-  if (hadPrevious && ::lstat(path_.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+  if (hadCurrent && ::lstat(path_.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
     return Error{"Datei " + path_ + " ist schreibgeschützt; Fadenschachtel ersetzt sie nicht. "
                  "Den Schreibschutz aufheben (chmod u+w) oder mit -data eine andere Datei wählen.",
                  kRefusedReadOnly};
   }
-  if (hadPrevious) (void)replaceFile(path_ + ".bak", previous, 0600);
-  if (auto r = replaceFile(path_, text, 0600); !r) return r;
+  if (hadCurrent) (void)replaceFile(path_ + ".bak", current, 0600);
+  auto d = replaceFileExchanging(path_, text, 0600, hadCurrent ? &current : nullptr);
+  if (!d) return d.error();
+  report.version = sha256Hex(text);
+  const bool outside = d->seen && d->existed && (!hadCurrent || d->bytes != current);
+  if (!d->written) {
+    // Only on a file system without exchange: the last look found another program's file.
+    report.conflict = Conflict::Changed;
+    report.version = d->existed ? sha256Hex(d->bytes) : std::string(kAbsentVersion);
+    report.theirs = std::move(d->bytes);
+    return {};
+  }
+  if (outside) {
+    // Another program wrote the file between the check and the replace: its document is kept
+    // whole before its last name goes, and handed to the merge.
+    auto kept = generations_.keepDisplaced(d->bytes);
+    if (!kept) {
+      // It stays under its waiting name, where the next start finds it.
+      std::fprintf(stderr, "Verdrängte Fassung bleibt als %s: %s\n", d->leftAt.c_str(), kept.error().message.c_str());
+      d->leftAt.clear();
+    } else {
+      report.displacedKept = kept.value();
+    }
+    report.conflict = Conflict::Displaced;
+    report.theirs = std::move(d->bytes);
+  }
+  if (!d->leftAt.empty()) ::unlink(d->leftAt.c_str());
   // The renames are only durable once the folder's entries are on disk.
   return syncFolder(dir_);
 }
+
+void Store::rescueDisplaced() {
+  const std::string name = path_.substr(path_.rfind('/') + 1);
+  const std::string head = "." + name + ".";
+  DIR* d = ::opendir(dir_.c_str());
+  if (!d) return;
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view n = e->d_name;
+    if (n.size() > head.size() + displacedSuffix.size() && n.starts_with(head) && n.ends_with(displacedSuffix))
+      found.emplace_back(n);
+  }
+  ::closedir(d);
+  if (found.empty()) return;
+  std::string data, backup;
+  const bool hasData = readRegularFile(path_, data) == 0;
+  const bool hasBackup = readRegularFile(path_ + ".bak", backup) == 0;
+  for (const auto& n : found) {
+    const std::string full = dir_ + "/" + n;
+    std::string bytes;
+    if (readRegularFile(full, bytes) != 0) continue;  // not a regular file of ours: left alone
+    // The state before a save is in the backup, the state after it in the data file; a new
+    // document whose save never finished was never acknowledged to anyone.
+    const bool known = (hasData && bytes == data) || (hasBackup && bytes == backup);
+    if (!known && !generations_.keepDisplaced(bytes)) continue;
+    ::unlink(full.c_str());
+  }
+}
+

@@ -13,30 +13,29 @@
 //   fadenschachtel-2026-12-15-vor-wiederherstellung-153012-2.json before a restore (second that second)
 //   fadenschachtel-2026-12-15-original-153012.json               before the first save rewrites
 //                                                                what the reader tolerated
+//   fadenschachtel-2026-12-15-verdraengt-153012.json             written by another program just
+//                                                                as a save replaced the file
 //
-// Kept: every daily copy of the 14 latest days that hold a copy, and of the other kinds the
-// newest kMaxNamedPerDay of each kind on each of those days; and the oldest copy of each of the
+// Kept: every daily and every displaced copy of the 14 latest days that hold a copy, and of the
+// other kinds the newest kMaxNamedPerDay of each kind on each of those days; and the oldest copy of each of the
 // 12 calendar months up to and including the current one. The oldest, so that a month's copy
 // stays put while the month goes on. Anything older goes; files of other names are never touched.
 //
 // Not thread-safe: the store calls it under its own lock.
 #include <sys/types.h>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clock.h"
 #include "result.h"
-
-using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 struct Generation {
   std::string name;
   std::string date;            // YYYY-MM-DD, from the name
-  std::string kind;            // "daily", "import", "restore" or "original"
+  std::string kind;            // "daily", "import", "restore", "original" or "displaced"
   std::uint64_t size = 0;      // bytes
   std::optional<int> persons;  // empty when the file holds no readable document
   // What a restore of it would change (bytes that are not UTF-8, numbers out of range, repeated
@@ -63,6 +62,7 @@ class Generations {
   Result<std::string> keepBeforeImport(std::string_view previous);
   Result<std::string> keepBeforeRestore(std::string_view previous);
   Result<std::string> keepOriginal(std::string_view previous);
+  Result<std::string> keepDisplaced(std::string_view displaced);
 
   // The kept copies, newest first. Symlinks and other non-files under a fitting name are left out.
   std::vector<Generation> list() const;

@@ -1,4 +1,4 @@
-#include "generations.h"
+#include "store/generations.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,8 +12,9 @@
 #include <map>
 #include <set>
 
-#include "json_reader.h"
+#include "store/json_reader.h"
 #include "platform/posix_io.h"
+#include "platform/sys_error.h"
 #include "text.h"
 
 namespace {
@@ -26,7 +27,10 @@ constexpr int kMonths = 12;
 struct KindName {
   std::string_view inName, reported;
 };
-constexpr KindName kKinds[] = {{"import", "import"}, {"vor-wiederherstellung", "restore"}, {"original", "original"}};
+constexpr KindName kKinds[] = {{"import", "import"},
+                               {"vor-wiederherstellung", "restore"},
+                               {"original", "original"},
+                               {"verdraengt", "displaced"}};
 
 std::string prefixFor(const std::string& dataPath) {
   std::string name = dataPath.substr(dataPath.rfind('/') + 1);
@@ -188,6 +192,7 @@ Result<std::string> Generations::keepBeforeRestore(std::string_view previous) {
 }
 
 Result<std::string> Generations::keepOriginal(std::string_view previous) { return keepNamed("original", previous); }
+Result<std::string> Generations::keepDisplaced(std::string_view displaced) { return keepNamed("verdraengt", displaced); }
 
 std::vector<std::string> Generations::names() const {
   std::vector<std::string> out;
@@ -255,12 +260,15 @@ int Generations::prune() {
   }
   std::set<std::string> keep;
   for (const auto& [month, g] : oldestOfMonth) keep.insert(g->second);
-  // Of the kinds that come several times a day, the newest few of each day.
+  // Of the kinds that come several times a day, the newest few of each day. A displaced document
+  // may be one that no page has seen yet, and only another program's writes make them: all of
+  // them stay for the days kept.
   std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return olderThan(b.first, a.first); });
   std::map<std::pair<std::string, std::string>, int> perDay;
   for (const auto& g : all) {
     if (!keepDays.count(g.first.date)) continue;
-    if (g.first.kind == "daily" || ++perDay[{g.first.date, g.first.kind}] <= kMaxNamedPerDay) keep.insert(g.second);
+    if (g.first.kind == "daily" || g.first.kind == "displaced" || ++perDay[{g.first.date, g.first.kind}] <= kMaxNamedPerDay)
+      keep.insert(g.second);
   }
 
   int removed = 0;

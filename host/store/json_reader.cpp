@@ -1,4 +1,4 @@
-#include "json_reader.h"
+#include "store/json_reader.h"
 
 #include "text.h"
 

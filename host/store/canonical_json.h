@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "json_reader.h"
+#include "store/json_reader.h"
+#include "json_string.h"
 #include "result.h"
 
 // Reads text as JSON and writes it in the data file's form. Errors carry the reader's
@@ -21,6 +22,3 @@ std::string writeCanonical(const JsonTree& tree, std::size_t sizeHint = 0);
 // as d, plain for magnitudes from 1e-6 to below 1e21, exponent form otherwise; -0 as "0".
 // d must be finite.
 void appendJsNumber(std::string& out, double d);
-
-// Appends s as a JSON string literal with the data file's escapes.
-void appendJsonString(std::string& out, std::string_view s);

@@ -3,14 +3,16 @@
 // only after checking the new document, keeping the previous one as a backup and writing
 // both through temporary files that are flushed to disk before they take their places.
 // Neither the data file nor the backup is ever followed when it is a symlink.
+#include <sys/stat.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "generations.h"
-#include "json_reader.h"
+#include "store/generations.h"
+#include "store/json_reader.h"
 #include "result.h"
 
 // What the reader tolerated in the data file as loaded: the first of them and how many in all.
@@ -19,13 +21,32 @@ struct LoadWarnings {
   std::size_t count = 0;
 };
 
-// What a save that succeeded still has to tell.
+// How a save met a data file that another program changed since the page last loaded or saved it.
+enum class Conflict {
+  None,
+  // The check before the save found the file changed: nothing was written, `theirs` is the file.
+  Changed,
+  // Another program wrote the file between the check and the replace: the save is written and
+  // the displaced document is `theirs`, also kept as a copy in the backups folder (`displacedKept`).
+  Displaced,
+};
+
+// What a save that succeeded, or met a conflict, has to tell.
 struct SaveReport {
   // The daily copy could not be written (the save itself is complete); the German message.
   std::string backupError;
   // The name of the copy that keeps the file as it was before this save rewrote what the
   // reader tolerated; empty when there was nothing to keep.
   std::string originalKept;
+  // The data file's version after the call (Store::Version's form): what the page sends as its
+  // base with its next save.
+  std::string version;
+  Conflict conflict = Conflict::None;
+  // The other program's document, for the page to merge; with Changed also what the reader
+  // tolerated in it.
+  std::string theirs;
+  LoadWarnings theirsTolerated;
+  std::string displacedKept;
 };
 
 // Codes of the save refusals that no retry can change (Error::code); the page stops retrying.
@@ -47,10 +68,20 @@ class Store {
   const std::string& Path() const;  // absolute, cleaned
   // The bytes for the page, or the German error that says what and where (line, column). A file
   // over kMaxDocument is refused. What the reader tolerated goes to warnings; the first save
-  // afterwards then keeps the file as it was in a copy of its own.
-  Result<std::string> Load(LoadWarnings* warnings = nullptr);
+  // afterwards then keeps the file as it was in a copy of its own. version: the bytes' version.
+  Result<std::string> Load(LoadWarnings* warnings = nullptr, std::string* version = nullptr);
   // Checks, backup, safe replace, daily copy. A refusal no retry can change carries a code.
-  Result<SaveReport> Save(std::string_view body);
+  // base: the version of the file the page last loaded or saved. When given, and the file on
+  // disk is another valid document now, nothing is written (Conflict::Changed). Whether given or
+  // not, a file that another program writes between the check and the replace is never lost: it
+  // is kept as a copy and answered as Conflict::Displaced. A file that is missing or holds no
+  // valid document is replaced as without a base (its bytes go to the backup as always).
+  Result<SaveReport> Save(std::string_view body, const std::string* base = nullptr);
+  // The data file's version: kAbsentVersion when there is none, else the SHA-256 of its bytes
+  // in 64 lowercase hexadecimal digits. Cheap while the file is unchanged: the digest is
+  // computed again only when the file's identity, size or times change.
+  Result<std::string> Version();
+  static constexpr std::string_view kAbsentVersion = "absent";
 
   // The folder of the dated copies.
   const std::string& BackupsFolder() const { return generations_.folder(); }
@@ -68,8 +99,13 @@ class Store {
   static constexpr std::string_view kEmptyDocument = R"({"version":1,"persons":[],"settings":{}})";
 
  private:
-  // previous: the data file's bytes before the replace, empty when it had none.
-  Result<void> replace(const std::string& text, std::string& previous, bool& hadPrevious);
+  // Backup of current, then the exchanging replace. An outside write that the replace displaced
+  // goes into a copy of its own, named in the report (Conflict::Displaced).
+  Result<void> replace(const std::string& text, const std::string& current, bool hadCurrent, SaveReport& report);
+  // Puts what killed saves left under the displaced names (posix_io.h) where nothing is lost:
+  // a copy of the data file or its backup goes, anything else into the backups folder.
+  void rescueDisplaced();
+  friend Result<std::unique_ptr<Store>> NewStore(const std::string& path, Clock clock);
 
   // Serialises reading the file against replacing it; checks run outside it.
   std::mutex mu_;
@@ -78,6 +114,16 @@ class Store {
   std::string path_;
   std::string dir_;
   Generations generations_;
+  // What Version answered last, and the file's identity, size and times it was computed for.
+  struct VersionKey {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec mtime{}, ctime{};
+    bool operator==(const VersionKey& o) const;
+  };
+  VersionKey versionKey_;
+  std::string version_;
 };
 
 // Also removes the temporary files that crashed saves left in the data file's folder and in
