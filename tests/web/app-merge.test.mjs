@@ -13,7 +13,7 @@ function person(id, more = {}) {
     measures: { brust: 90, taille: 72 }, measuredAt: { brust: '2026-01-10', taille: '2026-01-10' },
     history: [{ key: 'brust', value: 88, date: '2025-06-01' }],
     sizes: { oberteil: 38, extra: [{ label: 'Gürtel', value: '85' }] },
-    brands: [{ id: 'b1', brand: 'Acme', category: 'Oberteile', size: '', offset: 0, fit: 'normal', note: '' }],
+    brands: [{ id: 'b1', brand: 'Acme', category: 'Oberteile', size: '', offset: 1, fit: 'klein', note: '' }],
     shops: [{ id: 's1', name: 'Laden', url: '', note: '' }],
     purchases: [{ id: 'u1', date: '2026-01-02', brand: 'Acme', category: 'Oberteile', size: '38', system: 'DE', shop: '', fit: 'passt', note: '' }],
     notes: '', hoseLaengeGetrennt: true, ...more,
@@ -102,7 +102,8 @@ describe('merge: one rule per row', () => {
       (d) => { A(d).brands = []; }, (d) => { A(d).brands[0].size = '40'; }, (doc) => {
         assert.deepEqual(A(doc).brands.map((b) => [b.id, b.size]), [['b1', '40']]);
       }],
-    // Offset from one side, fit from the other would disagree; the fit follows the offset.
+    // Mine moved the offset within "klein", theirs to "gross": the offset is mine's, the fit
+    // only theirs changed; the fit follows the offset.
     ["a brand's offset changed on both: mine, with the fit of that offset",
       (d) => { Object.assign(A(d).brands[0], { offset: 0.5, fit: 'klein' }); }, (d) => { Object.assign(A(d).brands[0], { offset: -1, fit: 'gross', size: '40' }); }, (doc) => {
         assert.deepEqual([A(doc).brands[0].offset, A(doc).brands[0].fit, A(doc).brands[0].size], [0.5, 'klein', '40']);
@@ -355,6 +356,9 @@ describe('merge: generated households and edits (seeds ' + SEED + ' to ' + (SEED
         const holder = c.list ? p[c.list].find((e) => e.id === c.entry) : p;
         assert.equal(holder[c.field], c.mine, `seed ${seed}: conflict ${JSON.stringify(c)}`);
         assert.notEqual(c.mine, c.theirs, `seed ${seed}`);
+      }
+      for (const p of document.persons) {
+        for (const b of p.brands) assert.equal(b.fit, b.offset > 0 ? 'klein' : b.offset < 0 ? 'gross' : 'normal', `seed ${seed}: fit of brand ${b.id}`);
       }
       if (!same(mine, base) && !same(theirs, base)) changedBoth++;
       // Without the base, nothing either side holds may be missing either.
