@@ -53,9 +53,16 @@ export function same(a, b) {
   return true;
 }
 
-const copy = (v) => (v === undefined ? undefined : JSON.parse(JSON.stringify(v)));
+// A copy of a JSON value; walking it is several times faster than a round trip through text.
+function copy(v) {
+  if (typeof v !== 'object' || v === null) return v;
+  if (Array.isArray(v)) return v.map(copy);
+  const out = {};
+  for (const k of Object.keys(v)) out[k] = copy(v[k]);
+  return out;
+}
 
-// One value three ways; undefined is "absent". `onBoth(m, t)` decides when both changed it.
+// One value three ways; undefined is "absent". Answers one of the values, not a copy. `onBoth(m, t)` decides when both changed it.
 function pick(b, m, t, onBoth) {
   if (same(m, t)) return m;
   if (same(b, m)) return t;
@@ -64,8 +71,7 @@ function pick(b, m, t, onBoth) {
 }
 
 function set(obj, key, v) {
-  if (v === undefined) delete obj[key];
-  else obj[key] = copy(v);
+  if (v !== undefined) obj[key] = v;
 }
 
 function keysOf(...objs) {
@@ -209,7 +215,7 @@ function mergePersons(b, m, t, conflicts) {
     if (mp && tp) return mergePerson(bp, mp, tp, conflicts);
     const only = mp || tp;
     // Deleted on the other side: gone if this side left it unchanged.
-    return bp && same(bp, only) ? undefined : copy(only);
+    return bp && same(bp, only) ? undefined : only;
   };
   const [first, second] = same(ids(ml), ids(bl)) ? [tl, ml] : [ml, tl];
   const order = ids(first);
@@ -238,7 +244,8 @@ export function merge(base, mine, theirs) {
     if (k === 'settings' && isObject(mv) && isObject(tv)) return mergeMembers(bv, mv, tv, (sk, x, y, z) => pick(x, y, z));
     return pick(bv, mv, tv);
   });
-  return { document, conflicts };
+  // The merge took values from the inputs as they are; the result shares nothing with them.
+  return { document: copy(document), conflicts };
 }
 
 // The one-click "Übernehmen" of a conflict: theirs's text into `doc` (changed in place). Answers
