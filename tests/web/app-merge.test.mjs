@@ -35,9 +35,9 @@ function mergeEdits(mineEdit, theirsEdit, base = BASE) {
   const theirs = clone(base);
   if (mineEdit) mineEdit(mine);
   if (theirsEdit) theirsEdit(theirs);
-  const baseCopy = clone(base);
+  const before = clone([base, mine, theirs]);
   const r = merge(base, mine, theirs);
-  assert.deepEqual(base, baseCopy, 'the base is left untouched');
+  assert.deepEqual([base, mine, theirs], before, 'the inputs are left untouched');
   return { ...r, mine, theirs };
 }
 const A = (doc) => doc.persons.find((p) => p.id === 'a');
@@ -113,6 +113,13 @@ describe('merge: one rule per row', () => {
       (d) => { A(d).shops.push({ id: 's3', name: 'Drei', url: '', note: '' }); A(d).purchases = []; }, (doc) => {
         assert.deepEqual(A(doc).shops.map((s) => s.id), ['s1', 's3', 's2']);
         assert.deepEqual(A(doc).purchases.map((u) => u.id), ['u2']);
+      }],
+    // A shop's name is unique within a person: one entry, nothing of either lost.
+    ['the same shop added on both devices is one shop',
+      (d) => { A(d).shops.push({ id: 's2', name: 'Zalando', url: '', note: 'Größe 38' }); },
+      (d) => { A(d).shops.push({ id: 's3', name: 'zalando ', url: 'https://www.zalando.de/', note: 'eher 40' }); }, (doc, conflicts) => {
+        assert.deepEqual(A(doc).shops, [{ id: 's1', name: 'Laden', url: '', note: '' }, { id: 's2', name: 'Zalando', url: 'https://www.zalando.de/', note: 'Größe 38' }]);
+        assert.deepEqual(conflicts, [{ person: 'a', list: 'shops', entry: 's2', field: 'note', mine: 'Größe 38', theirs: 'eher 40' }]);
       }],
     ['histories: a union', (d) => setMeasure(A(d), 'taille', 70, '2026-02-01'), (d) => setMeasure(A(d), 'brust', 92, '2026-02-03'), (doc) => {
       assert.deepEqual(A(doc).history.map((h) => [h.key, h.value]), [['brust', 88], ['brust', 90], ['taille', 72]]);
@@ -232,14 +239,18 @@ function generator(seed) {
   let next = 0;
   const id = (p) => `${p}${seed}-${next++}`;
   const brand = () => ({ id: id('b'), brand: one(['Acme', 'Beta', 'Gamma']), category: 'Oberteile', size: one(['', '38', '40']), offset: one([-1, 0, 1]), fit: 'normal', note: one(['', 'eng']) });
-  const shop = () => ({ id: id('s'), name: one(['Laden', 'Markt', 'Netz']) + next, url: '', note: '' });
+  // As the shops tab: a name the person has already is refused.
+  const addShop = (p) => {
+    const name = one(['Laden', 'Markt', 'Netz', 'Zalando']);
+    if (!p.shops.some((s) => s.name === name)) p.shops.push({ id: id('s'), name, url: one(['', 'https://x.example/']), note: one(['', 'Notiz']) });
+  };
   const purchase = () => ({ id: id('u'), date: one(DATES), brand: 'Acme', category: 'Oberteile', size: one(['38', '40']), system: 'DE', shop: '', fit: one(['passt', 'zuKlein']), note: '' });
   const fixFit = (b) => { b.fit = b.offset > 0 ? 'klein' : b.offset < 0 ? 'gross' : 'normal'; return b; };
   const newPerson = () => {
     const p = person(id('p'), { name: one(['Anna', 'Ben', 'Cleo']), measures: {}, measuredAt: {}, history: [], sizes: { extra: [] }, brands: [], shops: [], purchases: [] });
     for (const k of KEYS) if (r() < 0.6) setMeasure(p, k, 50 + int(60), one(DATES));
     for (let i = int(3); i > 0; i--) p.brands.push(fixFit(brand()));
-    for (let i = int(2); i > 0; i--) p.shops.push(shop());
+    for (let i = int(2); i > 0; i--) addShop(p);
     for (let i = int(3); i > 0; i--) p.purchases.push(purchase());
     if (r() < 0.5) p.sizes.extra.push({ label: 'Gürtel', value: String(80 + int(20)) });
     if (r() < 0.5) p.sizes.oberteil = one([36, 38, 40]);
@@ -259,7 +270,7 @@ function generator(seed) {
     (d, p) => { if (p.brands.length) p.brands.splice(int(p.brands.length), 1); },
     (d, p) => { if (p.brands.length) fixFit(Object.assign(one(p.brands), { offset: one([-1, -0.5, 0, 0.5, 1]) })); },
     (d, p) => { if (p.brands.length) one(p.brands).note = 'Notiz ' + int(9); },
-    (d, p) => { p.shops.push(shop()); },
+    (d, p) => { addShop(p); },
     (d, p) => { if (p.shops.length) p.shops.splice(int(p.shops.length), 1); },
     (d, p) => { p.purchases.push(purchase()); },
     (d, p) => { if (p.purchases.length) p.purchases.splice(int(p.purchases.length), 1); },
@@ -321,6 +332,8 @@ function assertNothingLost(base, side, other, merged, seed, which) {
     for (const list of ENTRY_LISTS) {
       for (const e of p[list]) {
         if (m[list].some((x) => x.id === e.id)) continue;
+        // The same shop added on both sides is joined under one of the two ids.
+        if (list === 'shops' && m.shops.some((x) => x.name === e.name)) continue;
         const inBase = b && b[list].find((x) => x.id === e.id);
         const deletedByOther = inBase && same(inBase, e) && o && !o[list].some((x) => x.id === e.id);
         assert.ok(deletedByOther, `${at}: ${list} entry ${e.id} of ${p.id} lost`);
@@ -348,7 +361,9 @@ describe('merge: generated households and edits (seeds ' + SEED + ' to ' + (SEED
   it('no value present on either side is lost, and a conflict holds mine in the document', () => {
     let changedBoth = 0;
     for (const { seed, base, mine, theirs } of cases()) {
+      const before = clone([base, mine, theirs]);
       const { document, conflicts } = merge(base, mine, theirs);
+      assert.deepEqual([base, mine, theirs], before, `seed ${seed}: the inputs are left untouched`);
       assertNothingLost(base, mine, theirs, document, seed, 'mine');
       assertNothingLost(base, theirs, mine, document, seed, 'theirs');
       for (const c of conflicts) {
@@ -358,6 +373,8 @@ describe('merge: generated households and edits (seeds ' + SEED + ' to ' + (SEED
         assert.notEqual(c.mine, c.theirs, `seed ${seed}`);
       }
       for (const p of document.persons) {
+        const names = p.shops.map((x) => x.name.trim().toLowerCase());
+        assert.equal(new Set(names).size, names.length, `seed ${seed}: shop names of ${p.id} twice: ${names}`);
         for (const b of p.brands) assert.equal(b.fit, b.offset > 0 ? 'klein' : b.offset < 0 ? 'gross' : 'normal', `seed ${seed}: fit of brand ${b.id}`);
       }
       if (!same(mine, base) && !same(theirs, base)) changedBoth++;

@@ -157,7 +157,8 @@ function mergeMeasures(b, m, t, out) {
   if (has(m, 'measures') || has(t, 'measures')) out.measures = measures;
   if (has(m, 'measuredAt') || has(t, 'measuredAt')) out.measuredAt = measuredAt;
   if (lost.length) {
-    if (!Array.isArray(out.history)) out.history = [];
+    // The merged history may still be one side's own array.
+    out.history = Array.isArray(out.history) ? out.history.slice() : [];
     for (const h of lost) if (!out.history.some((e) => same(e, h))) out.history.push(h);
   }
 }
@@ -182,6 +183,32 @@ function mergeSizes(b, m, t) {
     k === 'extra' ? mergeList(bv, mv, tv, IDENTITY.extra, mergeEntry({ list: 'extra' }, [])) : pick(bv, mv, tv));
 }
 
+// A shop's name is unique within a person: the same shop added on both devices (two ids) becomes
+// one entry, mine's, with theirs's address or note where mine has none.
+function joinShops(list, mineShops, person, conflicts) {
+  const nameOf = (s) => (isObject(s) && typeof s.name === 'string' ? s.name.trim().toLowerCase() : null);
+  const mineIds = new Set(Array.isArray(mineShops) ? mineShops.filter(isObject).map((s) => s.id) : []);
+  const out = [];
+  const at = new Map();
+  for (const s of list) {
+    const k = nameOf(s);
+    if (k === null || !at.has(k)) {
+      if (k !== null) at.set(k, out.length);
+      out.push(s);
+      continue;
+    }
+    const i = at.get(k);
+    const [mine, theirs] = mineIds.has(s.id) && !mineIds.has(out[i].id) ? [s, out[i]] : [out[i], s];
+    const joined = { ...theirs, ...mine };
+    for (const f of ['url', 'note']) if (!mine[f] && theirs[f]) joined[f] = theirs[f];
+    if (mine.note && theirs.note && mine.note !== theirs.note) {
+      conflicts.push({ person, list: 'shops', entry: mine.id, field: 'note', mine: mine.note, theirs: theirs.note });
+    }
+    out[i] = joined;
+  }
+  return out.length === list.length ? list : out;
+}
+
 function mergePerson(b, m, t, conflicts) {
   const person = m.id;
   const out = mergeMembers(b, m, t, (k, bv, mv, tv) => {
@@ -193,6 +220,7 @@ function mergePerson(b, m, t, conflicts) {
       return x;
     });
   });
+  if (Array.isArray(out.shops)) out.shops = joinShops(out.shops, m.shops, person, conflicts);
   mergeMeasures(b, m, t, out);
   return out;
 }
