@@ -241,7 +241,7 @@ function generator(seed) {
   const brand = () => ({ id: id('b'), brand: one(['Acme', 'Beta', 'Gamma']), category: 'Oberteile', size: one(['', '38', '40']), offset: one([-1, 0, 1]), fit: 'normal', note: one(['', 'eng']) });
   // As the shops tab: a name the person has already is refused.
   const addShop = (p) => {
-    const name = one(['Laden', 'Markt', 'Netz', 'Zalando']);
+    const name = one(['Markt', 'Zalando']);
     if (!p.shops.some((s) => s.name === name)) p.shops.push({ id: id('s'), name, url: one(['', 'https://x.example/']), note: one(['', 'Notiz']) });
   };
   const purchase = () => ({ id: id('u'), date: one(DATES), brand: 'Acme', category: 'Oberteile', size: one(['38', '40']), system: 'DE', shop: '', fit: one(['passt', 'zuKlein']), note: '' });
@@ -271,6 +271,7 @@ function generator(seed) {
     (d, p) => { if (p.brands.length) fixFit(Object.assign(one(p.brands), { offset: one([-1, -0.5, 0, 0.5, 1]) })); },
     (d, p) => { if (p.brands.length) one(p.brands).note = 'Notiz ' + int(9); },
     (d, p) => { addShop(p); },
+    (d, p) => { addShop(p); },
     (d, p) => { if (p.shops.length) p.shops.splice(int(p.shops.length), 1); },
     (d, p) => { p.purchases.push(purchase()); },
     (d, p) => { if (p.purchases.length) p.purchases.splice(int(p.purchases.length), 1); },
@@ -282,7 +283,7 @@ function generator(seed) {
   ];
   const edit = (doc) => {
     const out = clone(doc);
-    for (let n = int(5); n > 0; n--) {
+    for (let n = int(7); n > 0; n--) {
       const e = one(edits);
       if (e.length === 1) e(out);
       else if (out.persons.length) e(out, one(out.persons));

@@ -225,8 +225,8 @@ function mergePerson(b, m, t, conflicts) {
   return out;
 }
 
-// Persons by id, in mine's order with theirs's new persons after their predecessor in theirs;
-// when mine only edited and theirs reordered, theirs's order.
+// Persons by id, in mine's order with theirs's new persons after their predecessor in theirs
+// (the page never reorders persons: it appends and deletes).
 function mergePersons(b, m, t, conflicts) {
   const ids = (l) => l.map((p) => p.id);
   const byId = (l) => new Map(l.map((p) => [p.id, p]));
@@ -245,10 +245,9 @@ function mergePersons(b, m, t, conflicts) {
     // Deleted on the other side: gone if this side left it unchanged.
     return bp && same(bp, only) ? undefined : only;
   };
-  const [first, second] = same(ids(ml), ids(bl)) ? [tl, ml] : [ml, tl];
-  const order = ids(first);
+  const order = ids(ml);
   let after = -1;
-  for (const id of ids(second)) {
+  for (const id of ids(tl)) {
     const i = order.indexOf(id);
     if (i >= 0) { after = i; continue; }
     order.splice(after + 1, 0, id);
