@@ -145,6 +145,11 @@ describe('merge: one rule per row', () => {
         assert.equal(A(doc).brands[0].note, 'eng');
         assert.deepEqual(conflicts, [{ person: 'a', list: 'brands', entry: 'b1', field: 'note', mine: 'eng', theirs: 'weit' }]);
       }],
+    ['an extra size changed on both: mine, theirs reported by its label',
+      (d) => { A(d).sizes.extra[0].value = '90'; }, (d) => { A(d).sizes.extra[0].value = '95'; }, (doc, conflicts) => {
+        assert.equal(A(doc).sizes.extra[0].value, '90');
+        assert.deepEqual(conflicts, [{ person: 'a', list: 'extra', entry: 'Gürtel', field: 'value', mine: '90', theirs: '95' }]);
+      }],
     ['a name changed on one side only is no conflict', null, (d) => { A(d).name = 'Anne'; }, (doc, conflicts) => {
       assert.equal(A(doc).name, 'Anne');
       assert.deepEqual(conflicts, []);
@@ -178,10 +183,11 @@ describe('merge: one rule per row', () => {
   });
 
   it('"Übernehmen" puts theirs into the merged document', () => {
-    const { document, conflicts } = mergeEdits((d) => { A(d).notes = 'meins'; A(d).brands[0].note = 'eng'; },
-      (d) => { A(d).notes = 'deins'; A(d).brands[0].note = 'weit'; });
+    const { document, conflicts } = mergeEdits((d) => { A(d).notes = 'meins'; A(d).brands[0].note = 'eng'; A(d).sizes.extra[0].value = '90'; },
+      (d) => { A(d).notes = 'deins'; A(d).brands[0].note = 'weit'; A(d).sizes.extra[0].value = '95'; });
+    assert.equal(conflicts.length, 3);
     for (const c of conflicts) assert.equal(takeTheirs(document, c), true);
-    assert.deepEqual([A(document).notes, A(document).brands[0].note], ['deins', 'weit']);
+    assert.deepEqual([A(document).notes, A(document).brands[0].note, A(document).sizes.extra[0].value], ['deins', 'weit', '95']);
     assert.equal(takeTheirs(document, { person: 'gone', field: 'notes', theirs: 'x' }), false);
   });
 });
@@ -369,9 +375,11 @@ describe('merge: generated households and edits (seeds ' + SEED + ' to ' + (SEED
       assertNothingLost(base, theirs, mine, document, seed, 'theirs');
       for (const c of conflicts) {
         const p = document.persons.find((x) => x.id === c.person);
-        const holder = c.list ? p[c.list].find((e) => e.id === c.entry) : p;
+        const holder = c.list === 'extra' ? p.sizes.extra.find((e) => e.label === c.entry) : c.list ? p[c.list].find((e) => e.id === c.entry) : p;
         assert.equal(holder[c.field], c.mine, `seed ${seed}: conflict ${JSON.stringify(c)}`);
         assert.notEqual(c.mine, c.theirs, `seed ${seed}`);
+        assert.equal(takeTheirs(document, c), true, `seed ${seed}: "Übernehmen" of ${JSON.stringify(c)}`);
+        assert.equal(holder[c.field], c.theirs, `seed ${seed}: "Übernehmen" of ${JSON.stringify(c)}`);
       }
       for (const p of document.persons) {
         const names = p.shops.map((x) => x.name.trim().toLowerCase());

@@ -9,8 +9,9 @@
 // - histories, brands, shops, purchases and extra sizes are unions by identity (below); an entry
 //   deleted on one side and unchanged on the other is gone, one changed on the other is kept;
 // - a person deleted on one side and changed on the other is kept;
-// - texts changed on both sides (a person's name and notes, an entry's note) keep mine and are
-//   reported in `conflicts`, so that the user can take theirs (`takeTheirs`);
+// - texts changed on both sides (a person's name and notes, an entry's note, an extra size) keep
+//   mine and are reported in `conflicts`, so that the user can take theirs (`takeTheirs`);
+// - the same shop added on both sides (same name, two ids) becomes one;
 // - anything else changed on both sides, settings and unknown members included: mine.
 // Without a base (null or undefined) nothing counts as deleted: persons and entries of either
 // side are kept, and values that differ are treated as changed on both sides.
@@ -24,9 +25,10 @@ const IDENTITY = {
   purchases: (e) => idOr(e, () => JSON.stringify(e)),
   extra: (e) => String(e.label),
 };
-// Texts where both sides' words count: both changed -> mine, theirs reported.
+// Texts where both sides' words count: both changed -> mine, theirs reported. An extra size is
+// free text too; it is named by its label, the other entries by their id.
 const PERSON_TEXTS = new Set(['name', 'notes']);
-const ENTRY_TEXTS = new Set(['note']);
+const ENTRY_TEXTS = { brands: ['note'], shops: ['note'], purchases: ['note'], history: [], extra: ['value'] };
 const LISTS = ['history', 'brands', 'shops', 'purchases'];
 
 // ---- values -----------------------------------------------------------------------------------
@@ -163,12 +165,15 @@ function mergeMeasures(b, m, t, out) {
   }
 }
 
-// An entry of a list, member by member; a note written on both sides is reported.
+// An entry of a list, member by member; a text written on both sides is reported.
 function mergeEntry(where, conflicts) {
+  const texts = ENTRY_TEXTS[where.list];
   return (b, m, t) => {
     if (!isObject(m) || !isObject(t)) return pick(b, m, t);
     const e = mergeMembers(b, m, t, (k, bv, mv, tv) => pick(bv, mv, tv, (x, y) => {
-      if (ENTRY_TEXTS.has(k) && typeof y === 'string') conflicts.push({ ...where, entry: m.id, field: k, mine: x, theirs: y });
+      if (texts.includes(k) && typeof y === 'string') {
+        conflicts.push({ ...where, entry: where.list === 'extra' ? m.label : m.id, field: k, mine: x, theirs: y });
+      }
       return x;
     }));
     // The fit is always the offset's, even when the two came from different sides.
@@ -177,10 +182,10 @@ function mergeEntry(where, conflicts) {
   };
 }
 
-function mergeSizes(b, m, t) {
+function mergeSizes(b, m, t, person, conflicts) {
   if (!isObject(m) || !isObject(t)) return pick(b, m, t);
   return mergeMembers(b, m, t, (k, bv, mv, tv) =>
-    k === 'extra' ? mergeList(bv, mv, tv, IDENTITY.extra, mergeEntry({ list: 'extra' }, [])) : pick(bv, mv, tv));
+    k === 'extra' ? mergeList(bv, mv, tv, IDENTITY.extra, mergeEntry({ person, list: 'extra' }, conflicts)) : pick(bv, mv, tv));
 }
 
 // A shop's name is unique within a person: the same shop added on both devices (two ids) becomes
@@ -213,7 +218,7 @@ function mergePerson(b, m, t, conflicts) {
   const person = m.id;
   const out = mergeMembers(b, m, t, (k, bv, mv, tv) => {
     if (k === 'measures' || k === 'measuredAt') return undefined;
-    if (k === 'sizes') return mergeSizes(bv, mv, tv);
+    if (k === 'sizes') return mergeSizes(bv, mv, tv, person, conflicts);
     if (LISTS.includes(k)) return mergeList(bv, mv, tv, IDENTITY[k], mergeEntry({ person, list: k }, conflicts));
     return pick(bv, mv, tv, (x, y) => {
       if (PERSON_TEXTS.has(k) && typeof y === 'string') conflicts.push({ person, field: k, mine: x, theirs: y });
@@ -262,7 +267,8 @@ function mergePersons(b, m, t, conflicts) {
 // data file holds it, its persons as `normalizePerson` leaves them. base null or undefined: no
 // common version is known (two-way: nothing is lost, nothing is deleted). Conflicts:
 // { person, field, mine, theirs } for a person's text, { person, list, entry, field, mine,
-// theirs } for an entry's note; the merged document holds mine.
+// theirs } for an entry's (entry: its id; for an extra size, its label); the merged document
+// holds mine.
 export function merge(base, mine, theirs) {
   const b = isObject(base) ? base : {};
   const conflicts = [];
@@ -281,10 +287,13 @@ export function takeTheirs(doc, conflict) {
   const p = Array.isArray(doc.persons) ? doc.persons.find((x) => isObject(x) && x.id === conflict.person) : null;
   if (!p) return false;
   let target = p;
-  if (conflict.list) {
+  if (conflict.list === 'extra') {
+    const list = isObject(p.sizes) && Array.isArray(p.sizes.extra) ? p.sizes.extra : [];
+    target = list.find((e) => isObject(e) && e.label === conflict.entry);
+  } else if (conflict.list) {
     target = Array.isArray(p[conflict.list]) ? p[conflict.list].find((e) => isObject(e) && e.id === conflict.entry) : null;
-    if (!target) return false;
   }
+  if (!target) return false;
   target[conflict.field] = conflict.theirs;
   return true;
 }
