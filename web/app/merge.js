@@ -124,7 +124,8 @@ function mergeList(b, m, t, identity, entry) {
   for (const [k, e] of tk) {
     const at = out.findIndex(([ok]) => ok === k);
     if (at >= 0) { after = at; continue; }
-    if (mk.has(k) || (bk.has(k) && same(bk.get(k), e))) continue;
+    // Not in mine's: new on theirs, or deleted on mine (then kept only if theirs changed it).
+    if (bk.has(k) && same(bk.get(k), e)) continue;
     out.splice(after + 1, 0, [k, e]);
     after++;
   }
