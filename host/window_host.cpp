@@ -24,6 +24,9 @@ SaveFilter saveFilterFor(const std::string& name) {
   const std::string ext = asciiLower(fileExtension(name));
   if (ext == ".html") return {ext, "Webseite (*.html)", "*.html"};
   if (ext == ".json") return {ext, "Fadenschachtel-Daten (*.json)", "*.json"};
+  // Measures for spreadsheets and pattern-making programs.
+  if (ext == ".csv") return {ext, "Tabelle (*.csv)", "*.csv"};
+  if (ext == ".vit") return {ext, "Maßdatei (*.vit)", "*.vit"};
   return {ext, "Alle Dateien (*.*)", "*.*"};
 }
 

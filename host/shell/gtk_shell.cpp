@@ -237,6 +237,45 @@ class gtkShell final : public shell, public shellContext {
     g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(view_, "run-file-chooser", G_CALLBACK(onRunFileChooser), this);
+  }
+
+  // WebKit's own chooser filters by the input's MIME types only, and the shared MIME database
+  // knows no type for a .vit file: the import's files are offered by their names instead.
+  static gboolean onRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gtkShell* self) {
+    if (!self->window_) return FALSE;
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Datei öffnen", self->window_, GTK_FILE_CHOOSER_ACTION_OPEN,
+                                                                "_Öffnen", "_Abbrechen");
+    auto* fc = GTK_FILE_CHOOSER(chooser);
+    gtk_file_chooser_set_select_multiple(fc, webkit_file_chooser_request_get_select_multiple(request));
+    GtkFileFilter* known = gtk_file_filter_new();
+    gtk_file_filter_set_name(known, "Daten, Tabellen und Maßdateien (*.json, *.csv, *.vit)");
+    for (const char* p : {"*.[jJ][sS][oO][nN]", "*.[cC][sS][vV]", "*.[vV][iI][tT]"}) gtk_file_filter_add_pattern(known, p);
+    gtk_file_chooser_add_filter(fc, known);
+    GtkFileFilter* all = gtk_file_filter_new();
+    gtk_file_filter_set_name(all, "Alle Dateien");
+    gtk_file_filter_add_pattern(all, "*");
+    gtk_file_chooser_add_filter(fc, all);
+    g_object_ref(request);
+    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer p) {
+                       auto* req = static_cast<WebKitFileChooserRequest*>(p);
+                       if (response == GTK_RESPONSE_ACCEPT) {
+                         GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+                         std::vector<const gchar*> names;
+                         for (GSList* f = files; f; f = f->next) names.push_back(static_cast<const gchar*>(f->data));
+                         names.push_back(nullptr);
+                         webkit_file_chooser_request_select_files(req, names.data());
+                         g_slist_free_full(files, g_free);
+                       } else {
+                         webkit_file_chooser_request_cancel(req);
+                       }
+                       g_object_unref(req);
+                       g_object_unref(dialog);
+                     }),
+                     request);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+    return TRUE;
   }
 
   // The page server answers page API requests only with the session header, which the page

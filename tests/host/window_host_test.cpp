@@ -188,6 +188,8 @@ TEST(SaveFilter, ByExtension) {
   } const rows[] = {
       {"groessen-2026-05-01.html", ".html", "Webseite (*.html)", "*.html"},
       {"EXPORT.JSON", ".json", "Fadenschachtel-Daten (*.json)", "*.json"},
+      {"masse-2026-05-01.csv", ".csv", "Tabelle (*.csv)", "*.csv"},
+      {"Anna.VIT", ".vit", "Maßdatei (*.vit)", "*.vit"},
       {"liste.htm", ".htm", "Alle Dateien (*.*)", "*.*"},
       {"export", "", "Alle Dateien (*.*)", "*.*"},
       {"ordner.v2/datei", "", "Alle Dateien (*.*)", "*.*"},  // the dot belongs to a folder
