@@ -755,6 +755,7 @@
     'vor einem Import': 'before an import',
     'vor einer Wiederherstellung': 'before a restore',
     'Original vor dem ersten Speichern': 'Original before the first save',
+    'von einem anderen Programm, beim Speichern ersetzt': 'from another program, replaced while saving',
     'wird beim Wiederherstellen bereinigt': 'cleaned up when restored',
     'Personen unbekannt': 'persons unknown',
     'Wiederherstellen': 'Restore',

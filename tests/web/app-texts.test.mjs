@@ -49,6 +49,7 @@ describe('backupWhen', () => {
       ['Original vor dem ersten Speichern', '2 Personen', 'wird beim Wiederherstellen bereinigt']);
     assert.deepEqual(backupMeta({ kind: 'daily', persons: 1, tolerated: 0 }), ['Tagessicherung', '1 Person']);
     assert.deepEqual(backupMeta({ kind: 'import', persons: null }), ['vor einem Import', 'Personen unbekannt']);
+    assert.deepEqual(backupMeta({ kind: 'displaced', persons: 4 }), ['von einem anderen Programm, beim Speichern ersetzt', '4 Personen']);
   });
 
   it('counts persons, or says it does not know', () => {

@@ -16,6 +16,8 @@ const BACKUP_KINDS = {
   import: 'vor einem Import',
   restore: 'vor einer Wiederherstellung',
   original: 'Original vor dem ersten Speichern',
+  // Another program's write that a save replaced in the same moment, kept so that nothing is lost.
+  displaced: 'von einem anderen Programm, beim Speichern ersetzt',
 };
 // The toast that the page shows after the reload a restore causes.
 const RESTORED_KEY = 'fadenschachtel-restored';
