@@ -5,12 +5,12 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, waitForData, seriousViolations } from './lib/browser.mjs';
+import { today } from './lib/dates.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-const TODAY = new Date().toISOString().slice(0, 10);
 const monthYear = (d) => `${d.slice(5, 7)}/${d.slice(0, 4)}`;
 const shown = (d) => d.split('-').reverse().join('.');
 // A purchase some months before today, so that the tests do not depend on the calendar.
@@ -58,7 +58,7 @@ describe('the fit log on the brands tab', () => {
     try {
       const { page } = s;
       await page.click('#tab-brands');
-      assert.equal(await page.inputValue('#puDate'), shown(TODAY), 'the date starts at today');
+      assert.equal(await page.inputValue('#puDate'), shown(today()), 'the date starts at today');
       // A single purchase proposes nothing.
       assert.deepEqual(await learnedRows(page), []);
       assert.match(await page.textContent('#purchaseCard .learned-box'), /Ab zwei übereinstimmenden Käufen/);
@@ -70,7 +70,7 @@ describe('the fit log on the brands tab', () => {
       await page.waitForSelector('#toast:has-text("Bitte die gekaufte Größe angeben")');
       await enterPurchase(page, { brand: 'Acme', size: '38', date: '31.04.2026' });
       await page.waitForSelector('#toast:has-text("Bitte ein Kaufdatum angeben, z. B. 16.12.2026")');
-      await page.fill('#puDate', shown(TODAY));
+      await page.fill('#puDate', shown(today()));
       assert.equal((await purchaseRows(page)).length, 1);
 
       // The shop comes from the household's catalogue; the fit is one click.
@@ -80,20 +80,20 @@ describe('the fit log on the brands tab', () => {
       assert.deepEqual(brands, ['Acme', 'Zeta']);
       await enterPurchase(page, { brand: 'acme', size: '38', shop: 'Laden', fit: 'zu klein', returned: true, note: 'Ärmel kurz' });
       await page.waitForFunction(() => document.querySelectorAll('#purchaseTable tbody tr').length === 2);
-      assert.deepEqual((await purchaseRows(page))[0], [shown(TODAY), 'acme', 'Oberteile', '38 DE', 'zu klein zurückgeschickt', 'Laden', 'Ärmel kurz']);
+      assert.deepEqual((await purchaseRows(page))[0], [shown(today()), 'acme', 'Oberteile', '38 DE', 'zu klein zurückgeschickt', 'Laden', 'Ärmel kurz']);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'puBrand');
 
       // The proposal with its evidence; the stored note still says "passt normal".
       assert.deepEqual(await learnedRows(page), [
-        `acme Oberteile fällt 1 Größe klein aus bisher: passt normal aus 2 Käufen, zuletzt ${monthYear(TODAY)}, davon 1 zurückgeschickt Als Marken-Hinweis übernehmen`]);
+        `acme Oberteile fällt 1 Größe klein aus bisher: passt normal aus 2 Käufen, zuletzt ${monthYear(today())}, davon 1 zurückgeschickt Als Marken-Hinweis übernehmen`]);
       const saved = await waitForData(s, (d) => d.persons[0].purchases.length === 2);
       assert.deepEqual(saved.persons[0].purchases[1], {
-        id: saved.persons[0].purchases[1].id, date: TODAY, brand: 'acme', category: 'Oberteile', size: '38', system: 'DE',
+        id: saved.persons[0].purchases[1].id, date: today(), brand: 'acme', category: 'Oberteile', size: '38', system: 'DE',
         shop: 'Laden', fit: 'zuKlein', returned: true, note: 'Ärmel kurz',
       });
       assert.equal(saved.persons[0].brands[0].offset, 0, 'learning alone changes no stored offset');
       // The brand table says what was learned, beside the stored fit.
-      assert.match(await page.textContent('#brandTable tbody tr'), new RegExp(`gelernt: fällt 1 Größe klein aus · aus 2 Käufen, zuletzt ${monthYear(TODAY).replace('/', '\\/')}`));
+      assert.match(await page.textContent('#brandTable tbody tr'), new RegExp(`gelernt: fällt 1 Größe klein aus · aus 2 Käufen, zuletzt ${monthYear(today()).replace('/', '\\/')}`));
 
       await page.click('button:has-text("Als Marken-Hinweis übernehmen")');
       await page.waitForSelector('#toast:has-text("Als Marken-Hinweis übernommen")');

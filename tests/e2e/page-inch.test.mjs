@@ -5,12 +5,12 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, waitForData, seriousViolations } from './lib/browser.mjs';
+import { today } from './lib/dates.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-const TODAY = new Date().toISOString().slice(0, 10);
 const P = (extra = {}) => ({ id: 'w', name: 'Wanda', kind: 'damen', color: '#2f6f9f', measures: {}, measuredAt: {}, ...extra });
 const wanda = (d) => d.persons.find((p) => p.id === 'w');
 const text = async (page, sel) => ((await page.textContent(sel)) || '').replace(/\s+/g, ' ').trim();
@@ -68,10 +68,10 @@ describe('typing inches and leaving the field', () => {
           assert.equal(await page.getAttribute(`#m-${key}`, 'aria-invalid'), null, key);
         }
         // The last field is dated when it is left; a write between its keys and that is no answer.
-        const d = await waitForData(s, (x) => wanda(x).measuredAt.ringfinger === TODAY);
+        const d = await waitForData(s, (x) => wanda(x).measuredAt.ringfinger === today());
         const w = wanda(d);
         assert.deepEqual(w.measures, STORED);
-        for (const key of Object.keys(STORED)) assert.equal(w.measuredAt[key], TODAY, key);
+        for (const key of Object.keys(STORED)) assert.equal(w.measuredAt[key], today(), key);
         assert.deepEqual(w.history, [{ key: 'brust', value: 92, date: '2023-01-10' }]);
         // The date line counts from the replaced centimetres.
         const before = lang === 'en' ? 'before 92 (10/01/2023) −5.6' : 'vorher 92 (10.01.2023) −5,6';
@@ -127,7 +127,7 @@ describe('warnings and bad inch texts', () => {
       await page.click('#mw-koerpergroesse .m-fix');
       const w = wanda(await waitForData(s, (x) => wanda(x).measures.koerpergroesse === 177.8));
       assert.equal(w.measures.hals, 76.2);
-      assert.deepEqual(w.history, [{ key: 'koerpergroesse', value: 1778, date: TODAY }]);
+      assert.deepEqual(w.history, [{ key: 'koerpergroesse', value: 1778, date: today() }]);
       assert.equal(await text(page, '#mw-koerpergroesse'), '');
     } finally {
       await s.close();
@@ -186,7 +186,7 @@ describe('the page head follows a typed measure', () => {
       assert.equal(await page.$('.last-measured'), null);
       // Leaving dates the measure; the line appears beside the still marked field.
       await page.locator('#personName').click();
-      assert.equal(await text(page, '.last-measured'), `Zuletzt gemessen: ${TODAY.split('-').reverse().join('.')}`);
+      assert.equal(await text(page, '.last-measured'), `Zuletzt gemessen: ${today().split('-').reverse().join('.')}`);
       assert.equal(await page.getAttribute('#m-taille', 'data-mark'), 'kept');
       // Clearing takes the count down and the date with it (the chest has none).
       await type(page, 'taille', '', false);

@@ -4,13 +4,15 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, waitForData, seriousViolations } from './lib/browser.mjs';
+import { today } from './lib/dates.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-const TODAY = new Date().toISOString().slice(0, 10);
 const de = (d) => d.split('-').reverse().join('.');
+// Stands for the date on which a case runs.
+const TODAY = 'TODAY';
 // An adult's chest measured in 2023 is past its twelve months: marked, with its age.
 const STALE = /^⟳ gemessen 10\.01\.2023 · \d+ Mon\. alt$/;
 const P = (id, kind, extra = {}) => ({ id, name: id, kind, color: '#2f6f9f', ...extra });
@@ -38,18 +40,18 @@ describe('typing and committing measures', () => {
   //  without leaving), what the data file holds afterwards, the date line shown]
   const CASES = [
     ['a first value adds no history', {}, ['92'],
-      { brust: 92, date: TODAY, history: [] }, `gemessen ${de(TODAY)}`],
+      { brust: 92, date: TODAY, history: [] }, `gemessen {TODAY}`],
     ['a replaced value goes to the history with its old date', { brust: 92, at: '2023-01-10' }, ['94'],
       { brust: 94, date: TODAY, history: [{ key: 'brust', value: 92, date: '2023-01-10' }] },
-      `gemessen ${de(TODAY)} · vorher 92 (10.01.2023) +2`],
+      `gemessen {TODAY} · vorher 92 (10.01.2023) +2`],
     ['a value typed back before leaving adds nothing and keeps the date', { brust: 92, at: '2023-01-10' }, ['95', '92'],
       { brust: 92, date: '2023-01-10', history: [] }, STALE],
     ['clearing removes value and date and keeps the old value', { brust: 92, at: '2023-01-10' }, [''],
       { brust: undefined, date: undefined, history: [{ key: 'brust', value: 92, date: '2023-01-10' }] }, ''],
     ['a value without a date is kept with an empty date', { brust: 90 }, ['88,5'],
       { brust: 88.5, date: TODAY, history: [{ key: 'brust', value: 90, date: '' }] },
-      `gemessen ${de(TODAY)} · vorher 90 −1,5`],
-    ['38,50 is stored as 38.5', {}, ['38,50'], { brust: 38.5, date: TODAY, history: [] }, `gemessen ${de(TODAY)}`],
+      `gemessen {TODAY} · vorher 90 −1,5`],
+    ['38,50 is stored as 38.5', {}, ['38,50'], { brust: 38.5, date: TODAY, history: [] }, `gemessen {TODAY}`],
     ['bad input changes nothing', { brust: 92, at: '2023-01-10' }, ['abc'],
       { brust: 92, date: '2023-01-10', history: [] }, STALE],
   ];
@@ -68,14 +70,14 @@ describe('typing and committing measures', () => {
         const d = await waitForData(s, (x) => personOf(x).measures.hals === 35);
         const w = personOf(d);
         assert.equal(w.measures.brust, want.brust);
-        assert.equal(w.measuredAt.brust, want.date);
+        assert.equal(w.measuredAt.brust, want.date === TODAY ? today() : want.date);
         assert.deepEqual(w.history.filter((h) => h.key === 'brust'), want.history);
         const shown = (await page.textContent('#md-brust')).replace(/\s+/g, ' ').trim();
         if (line instanceof RegExp) {
           assert.match(shown, line);
           assert.equal(await page.getAttribute('#md-brust .m-stale', 'title'), 'Älter als 12 Monate – bitte nachmessen');
         } else {
-          assert.equal(shown.replace('-', '−'), line.replace('-', '−'));
+          assert.equal(shown.replace('-', '−'), line.replace('{TODAY}', de(today())).replace('-', '−'));
         }
         const bad = texts.at(-1) === 'abc';
         assert.equal(await page.getAttribute('#m-brust', 'aria-invalid'), bad ? 'true' : null);
@@ -113,8 +115,8 @@ describe('typing and committing measures', () => {
       assert.equal(await page.evaluate(() => document.activeElement.id), 'm-koerpergroesse');
       await page.mouse.up();
       let d = await waitForData(s, (x) => personOf(x).measures.koerpergroesse === 180);
-      assert.deepEqual(personOf(d).history, [{ key: 'koerpergroesse', value: 1800, date: TODAY }]);
-      assert.equal(personOf(d).measuredAt.koerpergroesse, TODAY);
+      assert.deepEqual(personOf(d).history, [{ key: 'koerpergroesse', value: 1800, date: today() }]);
+      assert.equal(personOf(d).measuredAt.koerpergroesse, today());
       assert.equal((await page.textContent('#mw-koerpergroesse')).trim(), '');
 
       // Still in the field from typing: the value at focus was empty, so no history entry.
@@ -122,7 +124,7 @@ describe('typing and committing measures', () => {
       await page.locator('#mw-gewicht .m-fix').dispatchEvent('mousedown', { button: 0 });
       d = await waitForData(s, (x) => personOf(x).measures.gewicht === 70);
       assert.deepEqual(personOf(d).history.filter((h) => h.key === 'gewicht'), []);
-      assert.equal(personOf(d).measuredAt.gewicht, TODAY);
+      assert.equal(personOf(d).measuredAt.gewicht, today());
     } finally {
       await s.close();
     }
@@ -147,7 +149,7 @@ describe('typing and committing measures', () => {
       await type(s.page, 'taille', '72', false);
       await s.page.click('#tab-sizes');
       // A slow machine may write 72 before the click commits it; the dated write is the answer.
-      const d = await waitForData(s, (x) => personOf(x).measures.taille === 72 && personOf(x).measuredAt.taille === TODAY);
+      const d = await waitForData(s, (x) => personOf(x).measures.taille === 72 && personOf(x).measuredAt.taille === today());
       assert.deepEqual(personOf(d).history, [{ key: 'taille', value: 70, date: '2024-02-02' }]);
     } finally {
       await s.close();

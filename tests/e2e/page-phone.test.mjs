@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser, openPage, seriousViolations } from './lib/browser.mjs';
 import { request } from './lib/http.mjs';
+import { today, deDate } from './lib/dates.mjs';
 
 let browser;
 let shots;
@@ -20,8 +21,6 @@ after(async () => {
   rmSync(shots, { recursive: true, force: true });
 });
 
-const TODAY = new Date().toISOString().slice(0, 10);
-const [Y, M, D] = TODAY.split('-');
 
 const ANNA = {
   id: 'anna', name: 'Anna Weiß', kind: 'damen', color: '#c2552d',
@@ -128,7 +127,7 @@ describe('sending the list to a phone over the home network', () => {
     try {
       const { page } = s;
       const { posted, url, reply } = await openDialog(page);
-      assert.equal(url.searchParams.get('name'), `groessen-${TODAY}.html`);
+      assert.equal(url.searchParams.get('name'), `groessen-${today()}.html`);
       assert.match(reply.token, /^[0-9a-f]{32}$/);
       // The save bar stands alone between its markers.
       const bar = /<!--savebar-->([\s\S]*)<!--\/savebar-->/.exec(posted);
@@ -141,7 +140,7 @@ describe('sending the list to a phone over the home network', () => {
       assert.equal(phone.body, posted);
       const dl = await request(share + '?dl=1');
       assert.equal(dl.status, 200);
-      assert.equal(dl.headers['content-disposition'], `attachment; filename="groessen-${TODAY}.html"`);
+      assert.equal(dl.headers['content-disposition'], `attachment; filename="groessen-${today()}.html"`);
       assert.equal(dl.body, stripBar(posted));
       assert.doesNotMatch(dl.body, /savebar|⬇ Datei aufs Handy/);
 
@@ -152,7 +151,7 @@ describe('sending the list to a phone over the home network', () => {
         assert.equal(v.lang, 'de');
         assert.equal(v.title, 'Größen – Fadenschachtel');
         assert.equal(v.h1, 'Größen');
-        assert.equal(v.stand, `Stand ${D}.${M}.${Y} · 2 Personen`);
+        assert.equal(v.stand, `Stand ${deDate(today())} · 2 Personen`);
         assert.deepEqual(v.save, ['?dl=1', true]);
         assert.equal(v.footer, 'Erstellt mit Fadenschachtel');
         assert.equal(v.scripts, 0, 'no scripts, images or other resources');
@@ -200,7 +199,7 @@ describe('sending the list to a phone over the home network', () => {
         const ph = await onPhone(`http://127.0.0.1:${reply.port}/h/${reply.token}`);
         try {
           const v = await readPhone(ph.page);
-          assert.equal(v.stand, `Stand ${D}.${M}.${Y} · ${count}`, sel.join());
+          assert.equal(v.stand, `Stand ${deDate(today())} · ${count}`, sel.join());
           assert.deepEqual(v.persons.map((p) => p.empty.includes('Keine Daten')), empty, sel.join());
           if (empty[1]) assert.deepEqual(v.persons[1].blocks, []);
         } finally { await ph.ctx.close(); }
@@ -388,7 +387,7 @@ describe('sharing and saving the phone page as a file', () => {
         await page.click('#phoneShare');
         await page.waitForFunction(() => window.__shared.length === 1);
         const [shared] = await page.evaluate(() => window.__shared);
-        assert.deepEqual([shared.title, shared.name, shared.type], ['Fadenschachtel', `groessen-${TODAY}.html`, 'text/html']);
+        assert.deepEqual([shared.title, shared.name, shared.type], ['Fadenschachtel', `groessen-${today()}.html`, 'text/html']);
         assert.doesNotMatch(shared.text, /savebar/);
         assert.match(shared.text, /<h1>Größen<\/h1>/);
         // A toast is waited for; that none comes can only be seen after a while.
@@ -421,7 +420,7 @@ describe('sharing and saving the phone page as a file', () => {
           page.waitForResponse((r) => new URL(r.url()).pathname === '/api/savefile'),
           page.click('#phoneSave'),
         ]);
-        assert.equal(new URL(res.url()).searchParams.get('name'), `groessen-${TODAY}.html`);
+        assert.equal(new URL(res.url()).searchParams.get('name'), `groessen-${today()}.html`);
         await page.waitForTimeout(300);
         const t = await page.$eval('#toast', (e) => (e.hidden ? null : e.textContent));
         if (toastText) assert.match(t ?? '', toastText);
@@ -429,7 +428,7 @@ describe('sharing and saving the phone page as a file', () => {
         assert.equal(await page.isVisible('#modal .phone-dlg'), true);
         const files = readdirSync(s.prog.saveDir);
         if (written) {
-          assert.deepEqual(files, [`groessen-${TODAY}.html`]);
+          assert.deepEqual(files, [`groessen-${today()}.html`]);
           assert.equal(readFileSync(join(s.prog.saveDir, files[0]), 'utf8'), stripBar(posted));
         } else assert.deepEqual(files, []);
       } finally { await s.close(); }
@@ -446,7 +445,7 @@ describe('sharing and saving the phone page as a file', () => {
       const { page } = s;
       const { posted } = await openDialog(page);
       const [dl] = await Promise.all([page.waitForEvent('download'), page.click('#phoneSave')]);
-      assert.equal(dl.suggestedFilename(), `groessen-${TODAY}.html`);
+      assert.equal(dl.suggestedFilename(), `groessen-${today()}.html`);
       // A copy, since a shared browser's downloads stay on its side.
       const file = join(shots, 'download.html');
       await dl.saveAs(file);
@@ -461,16 +460,16 @@ describe('in English', () => {
     try {
       const { page } = s;
       const { posted, url, reply } = await openDialog(page);
-      assert.equal(url.searchParams.get('name'), `sizes-${TODAY}.html`);
+      assert.equal(url.searchParams.get('name'), `sizes-${today()}.html`);
       assert.match(posted, /^<!DOCTYPE html>\n<html lang="en">/);
       assert.match(posted, /<!--savebar--><div class="save">[^]*<\/div><!--\/savebar-->/);
       const dl = await request(`http://127.0.0.1:${reply.port}/h/${reply.token}?dl=1`);
-      assert.equal(dl.headers['content-disposition'], `attachment; filename="sizes-${TODAY}.html"`);
+      assert.equal(dl.headers['content-disposition'], `attachment; filename="sizes-${today()}.html"`);
       const ph = await onPhone(`http://127.0.0.1:${reply.port}/h/${reply.token}`);
       try {
         const v = await readPhone(ph.page);
         assert.deepEqual([v.lang, v.title, v.h1, v.stand, v.footer],
-          ['en', 'Sizes – Fadenschachtel', 'Sizes', `As of ${D}/${M}/${Y} · 2 people`, 'Made with Fadenschachtel']);
+          ['en', 'Sizes – Fadenschachtel', 'Sizes', `As of ${today().split('-').reverse().join('/')} · 2 people`, 'Made with Fadenschachtel']);
         assert.equal(await ph.page.textContent('.save a'), '⬇ Save file to phone');
         assert.deepEqual(v.persons.map((p) => p.kind), ['Women', 'Children']);
         assert.ok(v.persons[1].empty.includes('No data'));

@@ -5,8 +5,8 @@ import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { haveDriver, startDriver, openWindow } from './lib/webdriver.mjs';
+import { today } from '../e2e/lib/dates.mjs';
 
-const TODAY = new Date().toISOString().slice(0, 10);
 const earlier = (() => { const d = new Date(); d.setUTCDate(1); d.setUTCMonth(d.getUTCMonth() - 2); return d.toISOString().slice(0, 10); })();
 const ANNA = {
   id: 'p-anna', name: 'Anna', kind: 'damen', color: '#c2552d', sizes: { oberteil: 38 },
@@ -37,7 +37,7 @@ describe('the fit log in the real window', { skip: !haveDriver && 'webkit2gtk-dr
       if (process.env.FS_SHOTS) await w.screenshot(join(process.env.FS_SHOTS, 'window-fitlog.png'));
       const data = await w.waitForData((d) => d.persons[0].purchases.length === 2);
       const u = data.persons[0].purchases[1];
-      assert.deepEqual({ ...u, id: '' }, { id: '', date: TODAY, brand: 'Acme', category: 'Oberteile', size: '38', system: 'DE', shop: '', fit: 'zuKlein', note: 'Ärmel kurz' });
+      assert.deepEqual({ ...u, id: '' }, { id: '', date: today(), brand: 'Acme', category: 'Oberteile', size: '38', system: 'DE', shop: '', fit: 'zuKlein', note: 'Ärmel kurz' });
       assert.deepEqual(data.persons[0].brands, [], 'nothing is taken over before the click');
     } finally {
       await w.close();

@@ -5,9 +5,8 @@ import { join } from 'node:path';
 import { until } from './until.mjs';
 
 export const FOLDER = 'fadenschachtel-sicherungen';
-// The UTC date some days back, as the host names its copies.
-export const daysAgo = (n) => new Date(Date.now() - n * 86400000).toISOString().slice(0, 10);
-export const deDate = (iso) => iso.split('-').reverse().join('.');
+// The host names its copies by the UTC date.
+export { daysAgo, deDate } from './dates.mjs';
 
 // Lays a copy into the folder beside the data file in `dir`, named as the host would have.
 export async function layCopy(dir, name, text) {
