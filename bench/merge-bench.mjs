@@ -8,6 +8,7 @@
 import { readFileSync } from 'node:fs';
 import { repoPath } from '../tests/web/lib/load-script.mjs';
 import { merge } from '../web/app/merge.js';
+import { CHROMIUM_PATH } from '../tests/e2e/lib/browser.mjs';
 
 const args = process.argv.slice(2);
 const rounds = Number(args.find((a) => /^\d+$/.test(a))) || 200;
@@ -89,7 +90,7 @@ console.log(`node ${process.version}: median ${median(times).toFixed(2)} ms CPU 
 if (args.includes('--browser')) {
   const { chromium } = await import('playwright-core');
   const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
+    executablePath: CHROMIUM_PATH,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
   });

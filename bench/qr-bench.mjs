@@ -14,6 +14,7 @@ import path from 'node:path';
 import vm from 'node:vm';
 import { fileURLToPath } from 'node:url';
 import { performance } from 'node:perf_hooks';
+import { CHROMIUM_PATH } from '../tests/e2e/lib/browser.mjs';
 
 const source = path.join(path.dirname(fileURLToPath(import.meta.url)), '../web/qr.js');
 const code = fs.readFileSync(source, 'utf8');
@@ -89,7 +90,7 @@ if (args.includes('--browser')) await browserBench();
 async function browserBench() {
   const { chromium } = await import('playwright-core');
   const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
+    executablePath: CHROMIUM_PATH,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
   });

@@ -9,6 +9,7 @@
 // Debian's chromium (through playwright-core), timed by wall clock in the page.
 import { readFileSync } from 'node:fs';
 import { loadScript, repoPath } from '../tests/web/lib/load-script.mjs';
+import { CHROMIUM_PATH } from '../tests/e2e/lib/browser.mjs';
 
 const args = process.argv.slice(2);
 const perSample = Number(args.find((a) => /^\d+$/.test(a))) || 2000;
@@ -61,7 +62,7 @@ for (const [where, S] of [['page realm', loadHere()], ['vm context', loadScript(
 if (args.includes('--browser')) {
   const { chromium } = await import('playwright-core');
   const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
+    executablePath: CHROMIUM_PATH,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic']
   });

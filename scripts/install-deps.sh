@@ -30,7 +30,7 @@ if [[ $mode == --test || $mode == --bench ]]; then
   packages+=(
     # page and end-to-end tests: browser, QR rendering and decoding, fault injection, PDF pages
     # of the printed list
-    chromium zbar-tools librsvg2-bin fiu-utils poppler-utils
+    chromium-headless-shell zbar-tools librsvg2-bin fiu-utils poppler-utils
     # the data file in a folder that a real sync tool shares between two devices
     syncthing
     # window tests: virtual display, session bus, an X11 probe, the WebKit driver

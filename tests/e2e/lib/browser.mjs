@@ -16,21 +16,13 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const SESSION_KEY = 'fadenschachtel-session';
 const BROWSER_ENV = 'FS_E2E_BROWSER';
 
-// A headless window preloads the address bar's popups as WebUI pages: two more renderers for
-// every browser context, which the tests never show and which cost about a second per opened
-// page on two cores. Chromium keeps only the last --disable-features switch, so this one repeats
-// the list that playwright-core (1.61) passes, its Edge-only entries aside.
-const PLAYWRIGHT_DISABLED_FEATURES = ['AvoidUnnecessaryBeforeUnloadCheckSync', 'BoundaryEventDispatchTracksNodeRemoval',
-  'DestroyProfileOnBrowserClose', 'DialMediaRouteProvider', 'GlobalMediaControls', 'HttpsUpgrades', 'LensOverlay',
-  'MediaRouter', 'PaintHolding', 'ThirdPartyStoragePartitioning', 'Translate', 'AutoDeElevate', 'RenderDocument',
-  'OptimizationHints'];
-export const DISABLED_FEATURES = [...PLAYWRIGHT_DISABLED_FEATURES, 'WebUIOmniboxPopup', 'WebUIOmniboxAimPopup'];
-
 export const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-  '--disable-features=' + DISABLED_FEATURES.join(',')];
+  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
 
-const launchOptions = () => ({ executablePath: process.env.FS_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS });
+// The headless shell draws no browser window around the page: the full chromium's headless mode
+// composites its tab strip and loading throbber on every frame, about a sixth of the step's CPU.
+export const CHROMIUM_PATH = process.env.FS_CHROMIUM || '/usr/bin/chromium-headless-shell';
+const launchOptions = () => ({ executablePath: CHROMIUM_PATH, args: CHROMIUM_ARGS });
 
 // The shared browser when the step runs under `serveBrowser`, else one of this file's own.
 // Closing it also ends the programs this file's tests kept open.

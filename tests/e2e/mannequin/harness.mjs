@@ -7,6 +7,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import os from 'node:os';
 import { chromium } from 'playwright-core';
+import { CHROMIUM_ARGS, CHROMIUM_PATH } from '../lib/browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../../..');
@@ -16,10 +17,8 @@ const FILES = {
   '/web/mannequin.js': [join(root, 'web/mannequin.js'), 'text/javascript; charset=utf-8'],
 };
 
-export const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-  // Software WebGL without a GPU; newer chromium asks for this flag explicitly.
-  '--enable-unsafe-swiftshader'];
+// Software WebGL without a GPU; newer chromium asks for this flag explicitly.
+const ARGS = [...CHROMIUM_ARGS, '--enable-unsafe-swiftshader'];
 
 // `script` serves another copy of the mannequin script in place of the repository's (the
 // benchmark compares two versions in one run).
@@ -45,7 +44,7 @@ export async function open({ webgl = true, dpr = 1, script = null } = {}) {
   // software WebGL too); on its own, a chromium of this page's own.
   const shared = process.env.FS_E2E_BROWSER;
   const browser = shared ? await chromium.connect(shared)
-    : await chromium.launch({ executablePath: process.env.FS_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS });
+    : await chromium.launch({ executablePath: CHROMIUM_PATH, args: ARGS });
   const context = await browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: dpr });
   const page = await context.newPage();
   const errors = [];
