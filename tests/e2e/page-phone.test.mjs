@@ -316,9 +316,15 @@ describe('the dialog when something is missing or over', () => {
         assert.equal(await page.$eval('#phoneQr', (e) => e.style.opacity), name === 'expired' ? '0.15' : '');
         await page.click('#modalActions >> text=Freigabe beenden');
         await page.waitForSelector('#modal', { state: 'hidden' });
-        await page.waitForTimeout(300);
+        // The note comes with the host's answer to the stop, which may take a while under load.
+        const stopped = () => { const t = document.querySelector('#toast'); return !t.hidden && t.textContent === 'Freigabe beendet'; };
+        if (name === 'share fails') {
+          await page.waitForTimeout(300);
+          assert.equal(await page.evaluate(stopped), false);
+        } else {
+          await page.waitForFunction(stopped, null, { timeout: 10000 });
+        }
         assert.equal(deletes, name === 'share fails' ? 0 : 1);
-        assert.equal(await page.$eval('#toast', (t) => !t.hidden && t.textContent === 'Freigabe beendet'), name !== 'share fails');
       } finally { await s.close(); }
     });
   }
