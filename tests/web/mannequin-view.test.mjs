@@ -11,15 +11,19 @@ const sameView = (v, e) => {
 const plain = (v) => ({ yaw: v.yaw, pitch: v.pitch, zoom: v.zoom, focus: [...v.focus] });
 
 // A flat view on a container-less canvas, a body set, animation frames under test control.
-function setup(kind = 'damen', measures = {}) {
+// `drawn: false` gives the canvas no size, as on a hidden tab: the camera moves and nothing is
+// drawn, for the tests of the camera alone (a flat picture of every frame costs ~30 ms here).
+function setup(kind = 'damen', measures = {}, { drawn = true } = {}) {
   const env = loadMannequin();
-  const cv = fakeCanvas();
+  const cv = drawn ? fakeCanvas() : fakeCanvas(0, 0);
   const m = new env.global.Mannequin(cv);
   m.setBody(kind, measures);
   // Runs the running animation to its end.
   const finish = () => { const t0 = env.clock.now; for (let t = 0; t <= 540; t += 20) env.tick(t0 + t); };
   return { ...env, cv, m, finish };
 }
+
+const camera = () => setup('damen', {}, { drawn: false });
 
 describe('turning the short way', () => {
   // [from, to, step]: the yaw difference is wrapped into −π … π.
@@ -39,7 +43,7 @@ describe('turning the short way', () => {
   }
 
   it('animates from 3.0 to the back view by 0.14 rad and leaves yaw outside 0 … 2π', () => {
-    const { m, finish } = setup();
+    const { m, finish } = camera();
     m.view.yaw = -3.0;
     m.preset('back');
     finish();
@@ -51,7 +55,7 @@ describe('turning the short way', () => {
 
 describe('camera animation', () => {
   it('eases over 520 ms, zooming geometrically, and lands exactly on the measure view', () => {
-    const { m, tick, frames } = setup();
+    const { m, tick, frames } = camera();
     m.show('ringfinger', '54 mm');
     const target = m.ov.view;
     tick(0);
@@ -67,14 +71,14 @@ describe('camera animation', () => {
   });
 
   it('uses the default focus for a view without one', () => {
-    const { m, finish } = setup();
+    const { m, finish } = camera();
     m.show('koerpergroesse', '170 cm');
     finish();
     sameView(m.view, { yaw: 0.25, pitch: 0.05, zoom: 0.95, focus: [0, 87, 0] });
   });
 
   it('restarts from where a cancelled animation stood', () => {
-    const { m, tick } = setup();
+    const { m, tick } = camera();
     m.show('hand', '');
     tick(0); tick(260);
     const mid = plain(m.view);
@@ -88,7 +92,7 @@ describe('camera animation', () => {
 describe('presets and double click', () => {
   for (const [name, yaw] of [['front', 0], ['side', -Math.PI / 2], ['back', Math.PI]]) {
     it(`${name} turns to yaw ${yaw.toFixed(2)} at the start zoom and focus`, () => {
-      const { m, finish } = setup();
+      const { m, finish } = camera();
       m.show('ringfinger', 'x');
       finish();
       m.preset(name);
@@ -101,7 +105,7 @@ describe('presets and double click', () => {
   }
 
   it('double click after the right foot returns to that foot’s view', () => {
-    const { m, cv, finish } = setup();
+    const { m, cv, finish } = camera();
     m.show('fussRechts', '26 cm');
     finish();
     cv.fire('pointerdown', { clientX: 100, clientY: 100 });
@@ -116,7 +120,7 @@ describe('presets and double click', () => {
   });
 
   it('double click with no measure in focus returns to the start view', () => {
-    const { m, cv, finish } = setup();
+    const { m, cv, finish } = camera();
     cv.fire('wheel', { deltaY: -300 });
     cv.fire('pointerdown', { clientX: 0, clientY: 0 });
     cv.fire('pointermove', { clientX: 50, clientY: 50 });
@@ -128,7 +132,7 @@ describe('presets and double click', () => {
 
 describe('pointer and wheel', () => {
   it('turns with a drag and clamps the tilt to −0.4 … 1.2', () => {
-    const { m, cv } = setup();
+    const { m, cv } = camera();
     cv.fire('pointerdown', { clientX: 200, clientY: 200 });
     cv.fire('pointermove', { clientX: 300, clientY: 210 });
     near(m.view.yaw, 0.35 - 1.2, 1e-12, 'yaw');
@@ -143,7 +147,7 @@ describe('pointer and wheel', () => {
   });
 
   it('zooms with the wheel between 0.7 and 7', () => {
-    const { m, cv } = setup();
+    const { m, cv } = camera();
     cv.fire('wheel', { deltaY: -100 });
     near(m.view.zoom, Math.exp(0.15), 1e-12, 'one notch in');
     for (let i = 0; i < 50; i++) cv.fire('wheel', { deltaY: -500 });
@@ -153,7 +157,7 @@ describe('pointer and wheel', () => {
   });
 
   it('stops a running animation when the user grabs the figure', () => {
-    const { m, cv, tick } = setup();
+    const { m, cv, tick } = camera();
     m.show('hand', 'x');
     tick(0);
     cv.fire('pointerdown', { clientX: 1, clientY: 1 });
