@@ -139,7 +139,9 @@ e2e_tests=("${ordered[@]}")
 install_tests=(tests/install/**/*.test.js tests/install/**/*.test.mjs)
 
 # The host test programs are built here, beside the browser steps, which need only the program.
-host_unit() { nice bash scripts/build.sh && ctest --test-dir build --output-on-failure --no-tests=error; }
+# Not niced: the end-to-end files, three at a time, are the step that best fills both cores alone,
+# so they should be the last to end, not the one build or the one test program that runs alone.
+host_unit() { bash scripts/build.sh && ctest --test-dir build --output-on-failure --no-tests=error; }
 page_libraries() { ((${#web_tests[@]} == 0)) || node --test "${web_tests[@]}"; }
 install_package() { ((${#install_tests[@]} == 0)) || node --test --test-concurrency=1 "${install_tests[@]}"; }
 # The install test packs what the whole build made, so it comes after the host tests' build.
@@ -150,27 +152,25 @@ echo "== Host unit tests, page libraries, install and package: beside the browse
 run_beside &
 beside_pid=$!
 
-# The end-to-end files keep both cores busy; the window files wait on WebKit about half their
-# time. So the window files start, on a display of their own, as soon as either the end-to-end
-# files or the steps beside are done: beside the end-to-end files when the C++ objects were
-# already built, beside the rest of the host tests' build when they were not.
+# The window files wait on WebKit about half their time, so they run on a display of their own
+# beside the end-to-end files from the start, and fill the time those leave.
 e2e_files() { node tests/e2e/lib/browser.mjs node --test --test-concurrency=3 "${e2e_tests[@]}"; }
 window_files() { xvfb-run -a dbus-run-session -- node --test --test-concurrency=1 "${gui_tests[@]}"; }
+if ((${#gui_tests[@]})); then
+  run_kept window_files "$logs/window.log" &
+  window_pid=$!
+fi
 # One chromium for the whole step: the wrapper starts it and hands its address to every file.
 if ((${#e2e_tests[@]})); then
   echo
   echo "== End-to-end"
-  run_kept e2e_files "$logs/e2e.log" shown &
-  e2e_pid=$!
-  # (wait -n misses a job that ended before it is called.)
-  while kill -0 "$e2e_pid" 2>/dev/null && kill -0 "$beside_pid" 2>/dev/null; do sleep 2; done
-fi
-((${#gui_tests[@]})) && run_kept window_files "$logs/window.log"
-if ((${#e2e_tests[@]})); then
-  wait "$e2e_pid" || true
+  run_kept e2e_files "$logs/e2e.log" shown
   tally "End-to-end" node "$logs/e2e.log"
 fi
-((${#gui_tests[@]})) && show_kept "Window (Xvfb)" node "$logs/window.log"
+if ((${#gui_tests[@]})); then
+  wait "$window_pid" || true
+  show_kept "Window (Xvfb)" node "$logs/window.log"
+fi
 
 wait "$beside_pid" || true
 for entry in "${beside[@]}"; do
