@@ -193,7 +193,11 @@ describe('growth card', () => {
       const s = await openPage(browser, { document: { persons: [kid], settings: { lang } }, beforeLoad: fixedDate('2025-04-15') });
       try {
         const { page } = s;
-        await page.waitForFunction((first) => document.querySelector('.growth-head')?.textContent.replace(/\s+/g, ' ').trim() === first, lines[0]);
+        await page.waitForFunction((first) => document.querySelector('.growth-head')?.textContent.replace(/\s+/g, ' ').trim() === first, lines[0])
+          .catch(async (e) => {
+            const seen = await page.evaluate(() => [document.documentElement.lang, document.querySelector('.growth-head')?.textContent]);
+            throw new Error(`${e.message}\nthe page's language and first growth line: ${JSON.stringify(seen)}`);
+          });
         const seen = await page.$$eval('.growth-block :is(h3, p)', (els) => els.map((e) => e.textContent.replace(/\s+/g, ' ').trim()));
         assert.deepEqual(seen, lines);
         const cls = await page.$$eval('.growth-verdict', (els) => els.map((e) => e.className));
