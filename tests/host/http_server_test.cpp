@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <set>
@@ -48,6 +49,13 @@ struct EchoServer {
 
 std::string post(const std::string& target, const std::string& body) {
   return "POST " + target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Waits until the handlers have counted `want`; false after 10 s, so that a request lost on the
+// way fails its test instead of hanging it.
+bool reaches(const std::atomic<int>& n, int want) {
+  for (int i = 0; i < 2000 && n < want; ++i) std::this_thread::sleep_for(5ms);
+  return n >= want;
 }
 
 }  // namespace
@@ -486,14 +494,14 @@ TEST(HttpServer, AHandlerThatWaitsForTheUserRunsApartFromThePool) {
   };
   EchoServer s(o);
   auto dialog = std::async(std::launch::async, [&] { return Conn(s.port()).request(testhttp::get("/dialog")); });
-  while (blocked < 1) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(reaches(blocked, 1));
   // The pool's one thread is free although the dialog waits.
   auto disk = Conn(s.port()).request(testhttp::get("/disk"));
   ASSERT_TRUE(disk);
   EXPECT_EQ(disk->body, "/disk");
   // With the pool's thread held, a second dialog still runs.
   auto held = std::async(std::launch::async, [&] { return Conn(s.port()).request(testhttp::get("/disk?hold=1")); });
-  while (blocked < 2) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(reaches(blocked, 2));
   auto second = std::async(std::launch::async, [&] { return Conn(s.port()).request(testhttp::get("/dialog")); });
   for (int i = 0; i < 400 && blocked < 3; ++i) std::this_thread::sleep_for(5ms);
   EXPECT_EQ(blocked, 3);
@@ -561,7 +569,7 @@ TEST(HttpServer, CloseAlsoFinishesARequestWaitingForAPoolThread) {
   EchoServer s(o);
   Conn first(s.port()), second(s.port());
   ASSERT_TRUE(first.send(post("/first", "a")));
-  while (started < 1) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(reaches(started, 1));
   ASSERT_TRUE(second.send(post("/second", "the save")));
   std::this_thread::sleep_for(100ms);  // the second now waits for the pool's one thread
   auto closing = std::async(std::launch::async, [&] { s.srv->close(); });
@@ -617,18 +625,28 @@ TEST(HttpServer, ConnectionsBeyondTheCapReplaceTheOldestIdleOne) {
   EXPECT_EQ(r->body, "/fresh");
   EXPECT_TRUE(idle[0]->closedByPeer(2s)) << "the oldest idle connection was kept beyond the cap";
 
-  // Three busy connections: a fourth finds no idle one to replace and is closed.
+  // Three busy connections: a fourth finds no idle one to replace and is closed. Each is busy
+  // before the next opens; a connection whose request is not read yet is idle and may be replaced.
   std::vector<std::future<std::optional<testhttp::Reply>>> held;
-  for (int i = 0; i < 3; ++i)
+  // Lets the held handlers go also when an assertion ends the test early: the futures wait for them.
+  auto letGo = [&] {
+    {
+      std::lock_guard lock(mu);
+      release = true;
+    }
+    cv.notify_all();
+  };
+  struct AtEnd {
+    std::function<void()> f;
+    ~AtEnd() { f(); }
+  } atEnd{letGo};
+  for (int i = 0; i < 3; ++i) {
     held.push_back(std::async(std::launch::async, [&] { return Conn(s.port()).request(testhttp::get("/hold")); }));
-  while (holding < 3) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(reaches(holding, i + 1)) << "busy connection " << i << " was not served";
+  }
   Conn refused(s.port());
   EXPECT_TRUE(refused.closedByPeer(2s));
-  {
-    std::lock_guard lock(mu);
-    release = true;
-  }
-  cv.notify_all();
+  letGo();
   for (auto& f : held) {
     auto h = f.get();
     ASSERT_TRUE(h) << "a busy connection was cut for a newer one";
