@@ -158,7 +158,9 @@ export async function openWindow(driver, { document, args = [], size = { width: 
     // Like evaluate; the body ends by calling arguments[arguments.length - 1] with the answer.
     evaluateAsync: (script, ...args) => call('POST', '/execute/async', { script, args }),
     // Polls a page expression (a function body answering a value) until it is truthy.
-    waitFor: (what, script, ms = 10000, ...args) => until(what, () => w.evaluate(script, ...args), ms),
+    // The window files run beside the end-to-end files and the host tests' build: a save or a
+    // redraw may wait seconds for a core, so the waits allow as much as the end-to-end ones.
+    waitFor: (what, script, ms = 30000, ...args) => until(what, () => w.evaluate(script, ...args), ms),
     async css(selector) { return call('POST', '/element', { using: 'css selector', value: selector }); },
     async byRole(role, text = null) {
       return until(`${role} "${text}"`, () => w.evaluate(FIND_BY_ROLE, role, text, false), 5000);
@@ -197,7 +199,7 @@ export async function openWindow(driver, { document, args = [], size = { width: 
     async readData() { return readFile(file, 'utf8'); },
     async data() { return JSON.parse(await w.readData()); },
     // Waits until the data file parses to a value for which `pred` holds; answers that value.
-    async waitForData(pred, ms = 5000) {
+    async waitForData(pred, ms = 15000) {
       let last;
       return until('the data file', async () => {
         try { last = await w.data(); } catch (e) { last = String(e); return false; }
@@ -206,7 +208,7 @@ export async function openWindow(driver, { document, args = [], size = { width: 
     },
     // The start has ended when the status line says "Bereit" in green, or the error screen shows.
     async waitStarted() {
-      await w.waitFor('the started page', 'const st = document.querySelector("#saveState"); return (st && st.classList.contains("ok")) || !!document.querySelector(".error-screen");', 20000);
+      await w.waitFor('the started page', 'const st = document.querySelector("#saveState"); return (st && st.classList.contains("ok")) || !!document.querySelector(".error-screen");', 30000);
     },
     async close() {
       await driver.call('DELETE', `/session/${id}`).catch(() => {});
