@@ -141,10 +141,16 @@ TEST_F(DataWatchTest, HoldsTheNewestQuestionsAndStopAnswersThemAll) {
   // One more makes room: the oldest question (left behind by a page that hid) is answered, the
   // new one held.
   held.push_back(std::async(std::launch::async, [this] { return watch->waitForChange(now(), 50s); }));
+  // Under load the ninth question may take a while to arrive: wait for the first answer, then
+  // make sure no second one follows.
+  auto answeredNow = [&] {
+    int n = 0;
+    for (auto& h : held) n += h.wait_for(0s) == std::future_status::ready;
+    return n;
+  };
+  for (int i = 0; i < 1000 && answeredNow() == 0; ++i) std::this_thread::sleep_for(10ms);
   std::this_thread::sleep_for(300ms);
-  int answered = 0;
-  for (auto& h : held) answered += h.wait_for(0s) == std::future_status::ready;
-  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(answeredNow(), 1);
   EXPECT_EQ(held.back().wait_for(0s), std::future_status::timeout) << "the newest is held";
   watch->stop();
   for (auto& h : held) {
