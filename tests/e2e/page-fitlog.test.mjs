@@ -5,14 +5,13 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, waitForData, seriousViolations } from './lib/browser.mjs';
-import { today } from './lib/dates.mjs';
+import { today, deDate as shown } from './lib/dates.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
 const monthYear = (d) => `${d.slice(5, 7)}/${d.slice(0, 4)}`;
-const shown = (d) => d.split('-').reverse().join('.');
 // A purchase some months before today, so that the tests do not depend on the calendar.
 const monthsAgo = (m) => { const d = new Date(); d.setUTCDate(1); d.setUTCMonth(d.getUTCMonth() - m); return d.toISOString().slice(0, 10); };
 const U = (id, date, brand, size, fit, more = {}) => ({ id, date, brand, category: 'Oberteile', size, system: 'DE', shop: '', fit, note: '', ...more });

@@ -5,7 +5,7 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, waitForData, seriousViolations } from './lib/browser.mjs';
-import { today } from './lib/dates.mjs';
+import { today, deDate } from './lib/dates.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -186,7 +186,7 @@ describe('the page head follows a typed measure', () => {
       assert.equal(await page.$('.last-measured'), null);
       // Leaving dates the measure; the line appears beside the still marked field.
       await page.locator('#personName').click();
-      assert.equal(await text(page, '.last-measured'), `Zuletzt gemessen: ${today().split('-').reverse().join('.')}`);
+      assert.equal(await text(page, '.last-measured'), `Zuletzt gemessen: ${deDate(today())}`);
       assert.equal(await page.getAttribute('#m-taille', 'data-mark'), 'kept');
       // Clearing takes the count down and the date with it (the chest has none).
       await type(page, 'taille', '', false);

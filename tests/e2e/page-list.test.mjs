@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchBrowser, openPage, waitForData, clickDeletePerson, seriousViolations, ANNA, BEN, CARA } from './lib/browser.mjs';
 import { decodePng } from '../gui/lib/webdriver.mjs';
+import { today, deDate } from './lib/dates.mjs';
 
 const run = promisify(execFile);
 const havePoppler = existsSync('/usr/bin/pdftotext') && existsSync('/usr/bin/pdftoppm');
@@ -39,9 +40,6 @@ function chosenChips(page) {
 
 // The persons of the shared fixtures with a shoe size each, so that the table has a row.
 const [ANNA1, BEN1, CARA1] = [ANNA, BEN, CARA].map((p) => ({ ...p, sizes: { schuh: 38 } }));
-
-const today = () => new Date().toISOString().slice(0, 10);
-const deDate = (d) => d.split('-').reverse().join('.');
 
 describe('choosing persons', () => {
   it('shows the favourites of a fresh document, and a first chip click makes the choice explicit', async () => {

@@ -4,13 +4,12 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, waitForData, seriousViolations } from './lib/browser.mjs';
-import { today } from './lib/dates.mjs';
+import { today, deDate as de } from './lib/dates.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-const de = (d) => d.split('-').reverse().join('.');
 // Stands for the date on which a case runs.
 const TODAY = 'TODAY';
 // An adult's chest measured in 2023 is past its twelve months: marked, with its age.

@@ -21,7 +21,6 @@ after(async () => {
   rmSync(shots, { recursive: true, force: true });
 });
 
-
 const ANNA = {
   id: 'anna', name: 'Anna Weiß', kind: 'damen', color: '#c2552d',
   measures: { koerpergroesse: 168, brust: 92 }, measuredAt: { brust: '2025-11-02' },

@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { launchBrowser, docText, waitStarted } from './lib/browser.mjs';
 import { startProgram } from './lib/program.mjs';
 import { startSyncthingPair, waitInSync, waitForFile } from './lib/syncthing.mjs';
+import { deDate as de } from './lib/dates.mjs';
 
 const CONFLICT_NAME = (stem, ext) => new RegExp(`^${stem}\\.sync-conflict-\\d{8}-\\d{6}-[A-Z2-7]{7}\\.${ext}$`);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -17,7 +18,6 @@ const BACKUPS = 'fadenschachtel-sicherungen';
 const NOTE = 'Änderungen von einem anderen Gerät übernommen';
 const DAY = 24 * 3600 * 1000;
 const isoDay = (t) => new Date(t).toISOString().slice(0, 10);
-const de = (d) => d.split('-').reverse().join('.');
 
 let pair;
 let browser;
