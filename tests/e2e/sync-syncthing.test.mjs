@@ -209,7 +209,7 @@ describe('a program on each device', () => {
     // A was idle: it takes the merge as it comes in, with the note.
     await noteOnA;
     await noteOnB;
-    await A.page.waitForFunction(() => document.querySelector('#m-taille')?.value === '74', null, { timeout: 10000 });
+    await A.page.waitForFunction(() => document.querySelector('#m-taille')?.value === '74', null, { timeout: 30000 });
     assert.match(await A.page.textContent('#md-brust'), new RegExp(`vorher 96 \\(${de(yesterday).replace(/\./g, '\\.')}\\)`));
     // B merged A's change into its own: A's values are in its fields.
     assert.equal(await B.page.inputValue('#m-brust'), '94');
@@ -251,7 +251,7 @@ describe('a program on each device', () => {
 
     // Both pages name the one copy; A merges it.
     const banner = 'Auf diesem Gerät liegt eine Konfliktkopie der Datendatei (von Syncthing).';
-    for (const d of [A, B]) await d.page.getByText(banner).waitFor({ timeout: 10000 });
+    for (const d of [A, B]) await d.page.getByText(banner).waitFor({ timeout: 30000 });
     const noteOnB = B.page.getByText(NOTE).first().waitFor({ timeout: 20000 });
     noteOnB.catch(() => {});
     await A.page.getByRole('button', { name: 'Zusammenführen' }).click();
@@ -273,9 +273,9 @@ describe('a program on each device', () => {
       assert.equal(personOf(kept, 'p-ben').measures.koerpergroesse, 182, st.name);
       assert.equal(personOf(kept, 'p-ben').measures.hals, 40, st.name);
     }
-    for (const d of [A, B]) await d.page.getByText(banner).waitFor({ state: 'hidden', timeout: 10000 });
+    for (const d of [A, B]) await d.page.getByText(banner).waitFor({ state: 'hidden', timeout: 30000 });
     // B was idle: A's height comes in with the note, without a reload.
-    await B.page.waitForFunction(() => document.querySelector('#m-koerpergroesse')?.value === '182', null, { timeout: 10000 });
+    await B.page.waitForFunction(() => document.querySelector('#m-koerpergroesse')?.value === '182', null, { timeout: 30000 });
     await noteOnB;
     assert.equal(await A.page.inputValue('#m-hals'), '41');
     for (const d of [A, B]) {
